@@ -1,0 +1,127 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/actions.h"
+#include "engine/geometry.h"
+#include "engine/ref.h"
+#include "engine/renderer.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+class Scene;
+class Node;
+class Touch;
+class Layer;
+class Menu;
+
+enum class ResolutionPolicy { ShowAll };
+
+// One point reported by a host: a finger id and its location in view pixels (y down).
+struct TouchPoint {
+    int id;
+    float x, y;
+};
+
+// Runs the current scene. Everything here is for the game thread only, except
+// runOnGameThread().
+class Director {
+public:
+    static Director& instance();
+
+    // --- view and geometry ---------------------------------------------------
+    // The size in pixels of the surface the host draws into.
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frameSize_; }
+    bool hasView() const { return hasView_; }
+    void setDesignResolution(float width, float height, ResolutionPolicy policy);
+    // The design size: what every screen lays out in.
+    Size getWinSize() const { return designSize_; }
+    Viewport getViewport() const;
+    // View pixels (y down) to design units (y up) through the show-all fit.
+    Vec2 convertToGL(const Vec2& viewPoint) const;
+    Vec2 convertToView(const Vec2& designPoint) const;
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+
+    // --- scenes ---------------------------------------------------------------
+    // The first scene; like replaceScene, it takes over at the start of the next frame.
+    void runWithScene(Scene* scene);
+    // Swapped in at the start of the next frame; the old scene leaves (its actions and
+    // schedules stop) and is released then.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_.get(); }
+    // The scene that will take over at the next frame, if any.
+    Scene* getPendingScene() const { return pending_.get(); }
+
+    // Stops schedules and actions (drawing and touches go on) until resume().
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    // Asks the host to stop: flushes the settings, leaves the scene; isEnded() turns true.
+    void end();
+    bool isEnded() const { return ended_; }
+
+    // --- the frame ---------------------------------------------------------------
+    // One frame: pending scene swap, queued game-thread work, scheduler, actions, drawing,
+    // autorelease drain, settings flush. `dt` in seconds.
+    void mainLoop(float dt);
+    std::uint64_t frameCount() const { return frames_; }
+    // Total of the dt values given to mainLoop while not paused.
+    double simulatedTime() const { return simulated_; }
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Draws the running scene into any renderer (for example an off-screen one for a shot).
+    void drawScene(Renderer& renderer);
+
+    // Safe from any thread: `fn` runs on the game thread at the start of the next frame,
+    // in the order queued.
+    void runOnGameThread(std::function<void()> fn);
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actions_; }
+
+    // --- touches (hosts call these) --------------------------------------------------
+    void touchesBegan(const std::vector<TouchPoint>& points);
+    void touchesMoved(const std::vector<TouchPoint>& points);
+    void touchesEnded(const std::vector<TouchPoint>& points);
+    void touchesCancelled(const std::vector<TouchPoint>& points);
+    // Cancels every touch still down (focus lost).
+    void cancelAllTouches();
+    std::size_t activeTouchCount() const { return touches_.size(); }
+
+    // Drops the scene and all state; tests call it between cases.
+    void reset();
+
+private:
+    Director() = default;
+    void swapScene();
+    void drainGameThreadQueue();
+    void dispatch(int phase, const std::vector<TouchPoint>& points);
+
+    Size frameSize_{960, 640};
+    Size designSize_{960, 640};
+    bool hasView_ = false;
+    double interval_ = 1.0 / 60;
+    RefPtr<Scene> running_, pending_;
+    bool paused_ = false, ended_ = false;
+    std::uint64_t frames_ = 0;
+    double simulated_ = 0;
+    Renderer* renderer_ = nullptr;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+    struct ActiveTouch {
+        RefPtr<Touch> touch;
+        Menu* claimedBy;  // kept alive by claimedRef
+        RefPtr<Node> claimedRef;
+    };
+    std::vector<ActiveTouch> touches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+class Texture;
+
+// One corner of a quad: position in design units (y up) and texture coordinates (0..1,
+// v down the picture).
+struct Vertex {
+    float x, y;
+    float u, v;
+};
+
+// A textured quad. Corners in the order bottom-left, bottom-right, top-left, top-right.
+// `color` multiplies the texture (straight alpha).
+struct Quad {
+    const Texture* texture;
+    Vertex corners[4];
+    Color4B color;
+};
+
+// Where the design area lands in the view: the show-all fit.
+struct Viewport {
+    Size viewSize;     // pixels
+    Rect designArea;   // pixels, origin top-left of the view
+    float scale = 1;   // view pixels per design unit
+    Size designSize;   // design units
+};
+
+// Something that draws the quads the tree walk emits. Backends batch consecutive quads of
+// the same texture into one draw call.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame(const Viewport& viewport) = 0;
+    virtual void drawQuad(const Quad& quad) = 0;
+    virtual void endFrame() = 0;
+    // The device lost its textures: forget every uploaded copy.
+    virtual void invalidateTextures() {}
+};
+
+// Draws nothing; keeps the quads of the last frame so tests and tools can see what a frame
+// would show, and counts the draw calls a batching backend would make.
+class NullRenderer : public Renderer {
+public:
+    void beginFrame(const Viewport& viewport) override;
+    void drawQuad(const Quad& quad) override;
+    void endFrame() override;
+
+    const std::vector<Quad>& lastFrameQuads() const { return last_; }
+    // Texture changes in draw order during the last frame.
+    std::size_t lastFrameBatches() const { return lastBatches_; }
+    std::uint64_t framesDrawn() const { return frames_; }
+
+private:
+    std::vector<Quad> current_, last_;
+    std::size_t batches_ = 0, lastBatches_ = 0;
+    const Texture* lastTexture_ = nullptr;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace engine

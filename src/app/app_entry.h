@@ -1,0 +1,11 @@
+#pragma once
+
+namespace pitcrew {
+// The renderer start path shared by the Java entry and the desktop host, called each time
+// the drawing surface is created with its size in pixels. The first call sets the frame
+// size, creates the GameApplication and runs it (which shows the splash); later calls only
+// bring textures back and post "event_come_to_foreground".
+void rendererStarted(int width, int height);
+// Whether the application object exists yet.
+bool applicationStarted();
+}  // namespace pitcrew

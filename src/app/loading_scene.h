@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/layer.h"
+#include "engine/scene.h"
+
+// The screen every game is entered and left through: clears the caches, shows the loading
+// picture for 2.5 s, then starts what the shared next-scene code names.
+class QRN_Loading : public engine::Layer {
+public:
+    static engine::Scene* scene();
+    static QRN_Loading* create();
+    bool init() override;
+    void initUI();
+    void runNextScene();
+
+private:
+    QRN_Loading() = default;
+    engine::Size winSize_;
+};
