@@ -110,8 +110,14 @@ json describeState() {
         collectLabels(*scene, out["labels"]);
         collectMenus(*scene, out["menus"]);
     }
-    if (auto* reporter = dynamic_cast<const StateReporter*>(screenLayer()))
-        reporter->describeState(out);
+    if (auto* screen = screenLayer()) {
+        if (auto* reporter = dynamic_cast<const StateReporter*>(screen))
+            reporter->describeState(out);
+        // Overlays (the results) are children of the screen and report themselves.
+        for (const auto& child : screen->getChildren())
+            if (auto* reporter = dynamic_cast<const StateReporter*>(child.get()))
+                reporter->describeState(out);
+    }
     out["textureBytes"] = engine::TextureCache::instance().residentBytes();
     return out;
 }

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+// Plays whole pit stops the way a quick player would: it reads only the `state` dump and
+// acts only through touches, so it exercises exactly what a finger can do.
+class AutoplayBot {
+  public:
+    // Where the bot's touches go (design units; the host converts them like a finger's).
+    struct Fingers {
+        std::function<void(int id, engine::Vec2 p)> down, move, up;
+    };
+    using StopTimes = std::array<std::string, 7>;
+
+    AutoplayBot(int stops, Fingers fingers);
+
+    // Called once before every frame with the current state.
+    void beforeFrame(const nlohmann::json& state);
+    bool finished() const { return finished_; }
+    // The seven results texts of each finished stop, in order.
+    const std::vector<StopTimes>& stops() const { return stops_; }
+    // A stop that does not end within this many frames means the bot is stuck.
+    bool stuck() const { return stuck_; }
+
+  private:
+    struct Event {
+        enum Kind { Down, Move, Up, Wait } kind;
+        engine::Vec2 point;
+    };
+    void decide(const nlohmann::json& state);
+    void decideInGame(const nlohmann::json& state);
+    void tap(engine::Vec2 p);
+    void drag(engine::Vec2 from, engine::Vec2 to, int steps);
+    void pump(engine::Vec2 from, float travel, int strokes);
+    void wait(int frames);
+    bool tapMenuItem(const nlohmann::json& state, int tag);
+
+    int stopsWanted_;
+    Fingers fingers_;
+    std::deque<Event> queue_;
+    std::vector<StopTimes> stops_;
+    bool finished_ = false;
+    bool stuck_ = false;
+    bool resultsTaken_ = false;
+    long framesInStop_ = 0;
+};
