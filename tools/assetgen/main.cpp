@@ -1,0 +1,77 @@
+// Writes every picture, sprite sheet, font and sound the game loads into one folder, plus
+// manifest.txt listing them, so a fresh checkout builds and runs without binary assets.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "bitmap_font.h"
+#include "manifest.h"
+#include "output_log.h"
+#include "picture.h"
+#include "sound_writers.h"
+#include "sprite_sheet.h"
+
+namespace {
+
+using namespace assetgen;
+
+bool writeImages(const AssetManifest& manifest, const std::string& dir, OutputLog& log) {
+    for (const Picture& picture : manifest.images) {
+        cairo_surface_t* surface = renderPicture(picture);
+        bool ok = writePng(surface, dir + "/" + picture.name);
+        cairo_surface_destroy(surface);
+        if (!ok) return false;
+        log.add(FileKind::Image, picture.name);
+    }
+    return true;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool writeSounds(const AssetManifest& manifest, const std::string& dir, OutputLog& log) {
+    for (const SoundAsset& sound : manifest.sounds) {
+        Samples samples = sound.synthesise();
+        std::string path = dir + "/" + sound.fileName;
+        bool ok =
+            endsWith(sound.fileName, ".mp3") ? writeMp3(path, samples) : writeWav(path, samples);
+        if (!ok) return false;
+        log.add(sound.kind, sound.fileName);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argc > 0 ? argv[0] : "assetgen");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", dir.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+    auto start = std::chrono::steady_clock::now();
+    const AssetManifest& manifest = assetManifest();
+    OutputLog log;
+    bool ok = writeImages(manifest, dir, log);
+    for (const SheetContent& sheet : manifest.sheets) ok = ok && writeSpriteSheet(sheet, dir, log);
+    ok = ok && writeBitmapFont(manifest.font, dir, log);
+    ok = ok && writeSounds(manifest, dir, log);
+    // The manifest goes last: its presence tells the build that everything else is there.
+    ok = ok && log.writeManifest(dir + "/manifest.txt");
+    if (!ok) return 1;
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("assetgen: %zu files written to %s in %.2f s\n", log.size(), dir.c_str(), seconds);
+    return 0;
+}
