@@ -6,14 +6,16 @@
 // The screen every game is entered and left through: clears the caches, shows the loading
 // picture for 2.5 s, then starts what the shared next-scene code names.
 class QRN_Loading : public engine::Layer {
-public:
+  public:
+    static constexpr float kShowSeconds = 2.5f;
+
     static engine::Scene* scene();
     static QRN_Loading* create();
     bool init() override;
     void initUI();
     void runNextScene();
 
-private:
+  private:
     QRN_Loading() = default;
     engine::Size winSize_;
 };

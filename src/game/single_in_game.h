@@ -1,11 +1,179 @@
 #pragma once
 
-#include "engine/layer.h"
-#include "engine/scene.h"
+#include <string>
+#include <vector>
 
-// The layer on which every pit stop is played. (Being filled in by the pit-stop work.)
-class QRN_SingleInGame : public engine::Layer {
-public:
+#include "app/state_reporter.h"
+#include "engine/layer.h"
+#include "engine/ref.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/touch.h"
+#include "game/car_owner.h"
+#include "game/pit_task.h"
+
+class QRN_Car;
+class QRN_Hud;
+
+enum ePitGameType {
+    kPitGameNormal = 0,
+    kPitGameSkillJack = 1,
+    kPitGameSkillGas = 2,
+    kPitGameSkillTire = 3,
+    kPitGameTutorial = 4,
+    kPitGameMultiplayer = 5,
+};
+
+// The layer on which every pit stop is played: scenery, car, HUD and pit objects, the clock,
+// the jobs and the tutorial. Its operations live in one file per concern (scene, touch
+// routing, lug work, drag jobs, side flip, clock, tutorial, end of stop, state report).
+class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public StateReporter {
+  public:
+    static constexpr int kLayerTag = 1;
+    static constexpr int kExitButtonZ = 2147483646;
+    static constexpr int kExitButtonTag = 10001;
+    static constexpr int kCountdownZ = 10000;
+    static constexpr int kTutorialCardZ = 10;
+    static constexpr float kNotMeasured = -1.0f;
+
     static engine::Scene* scene();
     static engine::Scene* tutorial();
+    static engine::Scene* scene(ePitGameType type);
+    static QRN_SingleInGame* create();
+    bool init() override;
+    ~QRN_SingleInGame() override;
+
+    // --- scene set-up and loop
+    void initUI();
+    void initTasks() override;
+    void setPitStart();
+    void updateLoop(float dt);
+    void hideCountdown();
+    void gotoMainMenu();
+
+    // --- touch routing
+    void onTouchesBegan(const engine::TouchSet& touches) override;
+    void onTouchesMoved(const engine::TouchSet& touches) override;
+    void onTouchesEnded(const engine::TouchSet& touches) override;
+    void onTouchesCancelled(const engine::TouchSet& touches) override;
+    void ccTouchesBegan(const engine::TouchSet& touches);
+    void ccTouchesMoved(const engine::TouchSet& touches);
+    void ccTouchesEnded(const engine::TouchSet& touches);
+    void ccTouchesCancelled(const engine::TouchSet& touches);
+    void checkIfObjectTouchedAtPoint(const engine::Vec2& point, bool ended, engine::Touch* touch);
+    void moveTouchedObjectToPoint(const engine::Vec2& previous, const engine::Vec2& current,
+                                  engine::Touch* touch);
+
+    // --- lug work
+    void switchAirgun(bool tighten);
+    void doRemoveLug(QRN_PitTask* nut);
+    void doTightenLug(QRN_PitTask* nut);
+
+    // --- drag jobs
+    void doMoveNewTire(QRN_PitTask* tire, const engine::Vec2& candidate);
+    void doMoveGasToPoint(QRN_PitTask* can, const engine::Vec2& candidate);
+    void fillGas(float dt);
+    void doMoveJackToPoint(QRN_PitTask* jack, const engine::Vec2& previous,
+                           const engine::Vec2& current, const engine::Vec2& candidate);
+    void doMoveWiperToPoint(QRN_PitTask* wiper, const engine::Vec2& candidate);
+    // Where each drag job ends on the side being worked.
+    engine::Vec2 tireTarget() const;
+    engine::Vec2 fillerTarget() const;
+    static engine::Vec2 wiperTarget();
+    // The jack handle's travel: it never leaves [jackLowestY, jackHighestY].
+    float jackLowestY() const;
+    float jackHighestY() const;
+
+    // --- tutorial
+    void checkTutorial(const engine::Vec2& point, bool ended);
+    void showTutorialCard(const std::string& image);
+
+    // --- side completion and flip
+    void checkIfJackAndLugComplete();
+    void jackCompleteLift() override;
+    void checkToFlipOrShowDropJack();
+    void doDropJack();
+    void doFlipAllObjects() override;
+    void resetAllTasksPosition();
+    void resetPositionOfTask(QRN_PitTask* task);
+
+    // --- clock
+    void timeStats(float dt);
+
+    // --- end of the stop
+    void displayResults() override;
+    void displaySummary();
+
+    void describeState(nlohmann::json& out) const override;
+
+    ePitGameType gameType = kPitGameNormal;
+    engine::Size winSize;
+    engine::Sprite* bgSprite = nullptr;
+    QRN_Car* car = nullptr;
+    QRN_Hud* hud = nullptr;
+    std::vector<engine::RefPtr<QRN_PitTask>> tasksArray;
+
+    float totalTime = kNotMeasured;
+    float firstSideTime = kNotMeasured;
+    float secondSideTime = kNotMeasured;
+    float reactionTime = kNotMeasured;
+    float jackTime = kNotMeasured;
+    float lugTime = kNotMeasured;
+    float gasTime = kNotMeasured;
+
+    bool bPitStarted = false;
+    bool bObjectTouched = false;
+    bool bFlippedSide = false;
+    bool bWheelOff = false;
+    bool bLugWorkStarted = false;
+    bool bJackInProgress = false;
+    bool bGasInProgress = false;
+    bool bFillGas = false;
+    int gasFillsDone = 0;
+    float gasFillTimer = 0;
+    int gasPercent = 0;
+    bool bDropJackPressed = false;
+    bool bWindshieldDone = false;
+    bool bTightenMode = false;
+    int wrongToolCount = 0;
+    bool bTutorial = false;
+    bool bTutorialDone = false;
+    int tutorialStep = kPitTaskGas;
+    bool bExitPressed = false;
+
+    engine::Sprite* tutorialCard = nullptr;
+    engine::Sprite* lugGunSprite = nullptr;
+    engine::Sprite* loosenButton = nullptr;
+    engine::Sprite* tightenButton = nullptr;
+    engine::Sprite* switchGunHint = nullptr;
+    engine::Sprite* countdownSprite = nullptr;
+    engine::RefPtr<engine::Layer> windshieldLayer;
+    engine::Sprite* windshieldDirt = nullptr;
+    engine::RefPtr<engine::Sprite> exitButton;
+
+  private:
+    QRN_SingleInGame() = default;
+    void resetFields();
+    void showPlayControls();
+    void startCountdown();
+    void layoutTasks(bool tutorial);
+    // How far the jack stands in from the screen edge on its side.
+    static float jackEdgeInset(const QRN_PitTask* jack);
+    // The airgun buttons' frames for a mode: the one in use shows pressed.
+    static const char* loosenButtonFrame(bool tighten);
+    static const char* tightenButtonFrame(bool tighten);
+    void placeTask(QRN_PitTask* task, const engine::Vec2& position, engine::Node* parent, int z,
+                   int tag);
+    // The lug rules: what a touch on a nut does, by its state, the wheel and the gun mode.
+    void workLugNut(QRN_PitTask* nut);
+    void markWrongTool(QRN_PitTask* nut);
+    void grabTask(QRN_PitTask* task, engine::Touch* touch);
+    // Lets go of whatever `touch` holds, sending unfinished objects home.
+    void releaseTask(QRN_PitTask* task);
+    void releaseAllHeldBy(engine::Touch* touch);
+    // True when the tutorial lets no touch reach objects of this kind yet.
+    bool tutorialBlocks(const QRN_PitTask* task) const;
+    // Every lug nut back on its ring, raised with the wheel.
+    void raiseNutsWithWheel();
+    void leaveTutorialForNormalGame(const engine::Vec2& point);
 };

@@ -1,8 +1,230 @@
-// Placeholder until the multiplayer screen lands: an empty layer so the shell links.
 #include "multiplayer/multiplayer_screen.h"
 
+#include <cstdio>
+
+#include "app/loading_scene.h"
+#include "engine/engine.h"
+#include "multiplayer/app_warp_facade.h"
+#include "state/shared_class.h"
+
+namespace {
+
+const char* const kFont = "QRN_Font.fnt";
+const char* const kCaptionFont = "Arial";
+constexpr float kCaptionSize = 30;
+const char* const kBlankScore = "0:0";
+const char* const kUnplayedScore = "0";
+constexpr float kFirstRowBelowTop = 220;
+constexpr float kRowSpacing = 50;
+constexpr float kFbButtonBelowMiddle = 150;
+constexpr float kRandButtonAboveMiddle = 100;
+// Pit Now sits just above the bottom edge: its height over this.
+constexpr float kPitNowHeightDivisor = 1.8f;
+
+engine::Menu* menuAtOrigin(const std::vector<engine::MenuItem*>& items) {
+    auto* menu = engine::Menu::createWithItems(items);
+    menu->setPosition(0, 0);
+    return menu;
+}
+
+}  // namespace
+
 engine::Scene* QRN_Multiplayer::scene() {
-    auto* s = engine::Scene::create();
-    s->addChild(engine::Layer::create(), 0, 1);
-    return s;
+    auto* scene = engine::Scene::create();
+    if (auto* layer = create()) scene->addChild(layer, 0, 1);
+    return scene;
+}
+
+QRN_Multiplayer* QRN_Multiplayer::create() {
+    return createAndInit(new QRN_Multiplayer());
+}
+
+bool QRN_Multiplayer::init() {
+    if (!engine::Layer::init()) return false;
+    initUI();
+    return true;
+}
+
+void QRN_Multiplayer::initUI() {
+    winSize = engine::Director::instance().getWinSize();
+    addBackground();
+    addMainMenuButton();
+    addRounds();
+    auto* shared = QRN_SharedClass::sharedInstance();
+    if (shared->isMultiplayer) {
+        // Back from a turn: this build is its end, and the next one from the menu offers the
+        // opponent choice again.
+        shared->isMultiplayer = false;
+        showStoredMatch();
+    } else {
+        addSelectionMenu();
+        roundsLayer->setVisible(false);
+    }
+    addPitNowMenu();
+}
+
+void QRN_Multiplayer::addBackground() {
+    auto* background = engine::Sprite::create("imStock2.png");
+    if (!background) return;
+    background->setPosition(winSize.width / 2, winSize.height / 2);
+    const auto& picture = background->getContentSize();
+    if (picture.width > 0 && picture.height > 0) {
+        background->setScaleX(winSize.width / picture.width);
+        background->setScaleY(winSize.height / picture.height);
+    }
+    addChild(background);
+}
+
+void QRN_Multiplayer::addMainMenuButton() {
+    auto* button =
+        engine::MenuItemImage::create("mainMenu.png", "mainMenuTouch.png",
+                                      [this](engine::Ref* sender) { actionGoToMenu(sender); });
+    if (!button) return;
+    button->setPosition(winSize.width / 8, winSize.height - button->getContentSize().height);
+    addChild(menuAtOrigin({button}));
+}
+
+void QRN_Multiplayer::addRounds() {
+    roundsLayer = engine::Layer::create();
+    addChild(roundsLayer);
+    auto addLabel = [this](const char* text, float x, float y, int tag) {
+        auto* label = engine::LabelBMFont::create(text, kFont);
+        if (label) {
+            label->setPosition(x, y);
+            roundsLayer->addChild(label, 0, tag);
+        }
+        return label;
+    };
+    const float w = winSize.width, h = winSize.height;
+    ownNameLabel = addLabel("You", w / 4.8f, 4 * h / 5, kOwnNameTag);
+    opponentNameLabel = addLabel("You", 4 * w / 4.8f, 4 * h / 5, kOpponentNameTag);
+    for (int n = 1; n <= pitcrew::kMatchRounds; ++n) {
+        const float y = h - kFirstRowBelowTop - kRowSpacing * float(n - 1);
+        addLabel(kBlankScore, w / 5, y, kOwnScoreTagBefore + n);
+        char caption[16];
+        std::snprintf(caption, sizeof caption, "Round %d", n);
+        if (auto* label = engine::LabelTTF::create(caption, kCaptionFont, kCaptionSize)) {
+            label->setPosition(w / 2, y);
+            roundsLayer->addChild(label, 0);
+        }
+        addLabel(kBlankScore, 4 * w / 5, y, kOppScoreTagBefore + n);
+    }
+}
+
+void QRN_Multiplayer::showStoredMatch() {
+    const pitcrew::StoredMatch match = pitcrew::loadStoredMatch();
+    if (ownNameLabel) ownNameLabel->setString(match.userName);
+    if (opponentNameLabel) opponentNameLabel->setString(match.oppName);
+    const std::string& newTime = QRN_SharedClass::sharedInstance()->lastMultiplayerTimeText;
+    bool newTimePlaced = false;
+    for (int n = 1; n <= pitcrew::kMatchRounds; ++n) {
+        std::string own = match.myScores[n - 1];
+        if (own == kUnplayedScore && !newTimePlaced) {
+            own = newTime;
+            newTimePlaced = true;
+        }
+        setRoundScores(n, own, match.oppScores[n - 1]);
+    }
+}
+
+void QRN_Multiplayer::addSelectionMenu() {
+    const float w = winSize.width, h = winSize.height;
+    std::vector<engine::MenuItem*> items;
+    if (auto* fb = engine::MenuItemImage::create(
+            "fb.png", "fbTouch.png", [this](engine::Ref* sender) { actionFbFriends(sender); })) {
+        fb->setPosition(w / 2, h / 2 - kFbButtonBelowMiddle);
+        items.push_back(fb);
+    }
+    if (auto* rand = engine::MenuItemImage::create(
+            "rand.png", "randTouch.png",
+            [this](engine::Ref* sender) { actionRandPlayer(sender); })) {
+        rand->setPosition(w / 2, h / 2 + kRandButtonAboveMiddle);
+        items.push_back(rand);
+    }
+    selectionMenu = menuAtOrigin(items);
+    addChild(selectionMenu);
+}
+
+void QRN_Multiplayer::addPitNowMenu() {
+    std::vector<engine::MenuItem*> items;
+    if (auto* pitNow =
+            engine::MenuItemImage::create("pitNow.png", "pitNowTouch.png",
+                                          [this](engine::Ref* sender) { actionPitNow(sender); })) {
+        pitNow->setPosition(winSize.width / 2,
+                            pitNow->getContentSize().height / kPitNowHeightDivisor);
+        items.push_back(pitNow);
+    }
+    pitNowMenu = menuAtOrigin(items);
+    pitNowMenu->setVisible(false);
+    addChild(pitNowMenu);
+}
+
+void QRN_Multiplayer::setRoundScores(int round, const std::string& own,
+                                     const std::string& opponent) {
+    if (auto* label = dynamic_cast<engine::TextLabel*>(
+            roundsLayer->getChildByTag(kOwnScoreTagBefore + round)))
+        label->setString(own);
+    if (auto* label = dynamic_cast<engine::TextLabel*>(
+            roundsLayer->getChildByTag(kOppScoreTagBefore + round)))
+        label->setString(opponent);
+}
+
+void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState) {
+    using namespace pitcrew;
+    if (turnState.size() != kTurnStateSize) return;
+    if (selectionMenu) selectionMenu->setVisible(false);
+    engine::log("usr = %s", turnState[kTurnOwnId].c_str());
+    engine::log("opp = %s", turnState[kTurnOpponentId].c_str());
+    engine::log("turn = %s", turnState[kTurnHolderId].c_str());
+    if (ownNameLabel) ownNameLabel->setString(turnState[kTurnOwnName]);
+    if (opponentNameLabel) opponentNameLabel->setString(turnState[kTurnOpponentName]);
+    for (int n = 1; n <= kMatchRounds; ++n) {
+        const std::string& own = turnState[kTurnOwnScoreBefore + n];
+        const std::string& opponent = turnState[kTurnOppScoreBefore + n];
+        setRoundScores(n, own, opponent);
+        engine::log("ur score = %s", own.c_str());
+        engine::log("opp score = %s", opponent.c_str());
+    }
+    storeTurnState(turnState);
+    roundsLayer->setVisible(true);
+    // Any other turn holder leaves Pit Now as it is: a turn already offered stays offered.
+    if (isOwnTurn(turnState)) pitNowMenu->setVisible(true);
+}
+
+void QRN_Multiplayer::actionFbFriends(engine::Ref*) {
+    AppWarpFacade::sharedAppWarp()->openFb();
+}
+
+void QRN_Multiplayer::actionRandPlayer(engine::Ref*) {
+    AppWarpFacade::sharedAppWarp()->openAppWarp();
+}
+
+void QRN_Multiplayer::actionPitNow(engine::Ref*) {
+    QRN_SharedClass::sharedInstance()->nextScene = kNextSceneMultiplayerTurn;
+    engine::Director::instance().replaceScene(QRN_Loading::scene());
+}
+
+void QRN_Multiplayer::actionGoToMenu(engine::Ref*) {
+    engine::TextureCache::instance().removeUnusedTextures();
+    engine::log("goingToMain");
+    QRN_SharedClass::sharedInstance()->nextScene = kNextSceneMainMenu;
+    engine::Director::instance().replaceScene(QRN_Loading::scene());
+}
+
+std::string QRN_Multiplayer::labelText(int tag) const {
+    auto* label = dynamic_cast<const engine::TextLabel*>(roundsLayer->getChildByTag(tag));
+    return label ? label->getString() : std::string();
+}
+
+void QRN_Multiplayer::describeState(nlohmann::json& out) const {
+    nlohmann::json rows = nlohmann::json::array();
+    for (int n = 1; n <= pitcrew::kMatchRounds; ++n)
+        rows.push_back({{"own", labelText(kOwnScoreTagBefore + n)},
+                        {"opp", labelText(kOppScoreTagBefore + n)}});
+    out["multiplayer"] = {{"ownName", labelText(kOwnNameTag)},
+                          {"opponentName", labelText(kOpponentNameTag)},
+                          {"rows", rows},
+                          {"selectionVisible", selectionMenu && selectionMenu->isVisible()},
+                          {"roundsVisible", roundsLayer->isVisible()},
+                          {"pitNowVisible", pitNowMenu->isVisible()}};
 }

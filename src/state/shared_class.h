@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/geometry.h"
@@ -22,25 +23,32 @@ enum eNextScene {
 // scene, the game flags, the sound switch, the best-time table and the last multiplayer
 // time. It is a layer only by descent; it is never added to a scene.
 class QRN_SharedClass : public engine::Layer {
-public:
+  public:
     static constexpr int kBestTimeSlots = 7;
     static constexpr float kEmptySlot = 1000000.0f;
+    // Room convertToTime needs for any time (longest text "16666:40.000" plus the end).
+    static constexpr std::size_t kTimeTextSize = 16;
 
+    // Created on first use and never destroyed.
     static QRN_SharedClass* sharedInstance();
     bool init() override;
 
     // Best-time table persistence (settings-store keys "bHasSavedRecords", "bestTime0".."6").
     void loadValuesFromSaveFile();
     void saveValuesFromSaveFile();
+    // Inserts `t` before the first slot that is not better, then saves the whole table.
     void addNewTimeToRecord(float t);
     // Writes the time text of `t` ("%d:%02d.%03d" from one minute on, "  %02d.%03d" below)
     // into `buffer` of `size` bytes; never writes past it.
     static void convertToTime(char* buffer, std::size_t size, float t);
     static std::string convertToTime(float t);
+    // Decimal digits of a non-negative `n`; empty for a negative one.
     static std::string convertInt(int n);
 
     // Hit-test helpers.
+    // True when a and b are strictly closer than d (squared distances, no root).
     bool isDistanceBetweenPoint(const engine::Vec2& a, const engine::Vec2& b, float d) const;
+    // The sprite's scaled content rectangle centred on its position; the anchor is ignored.
     engine::Rect getRect(const engine::Sprite* sprite) const;
 
     int nextScene = kNextSceneNone;
@@ -54,6 +62,7 @@ public:
     // Back to launch values (tests).
     void resetForTests();
 
-private:
+  private:
     QRN_SharedClass() = default;
+    void setStartValues();
 };

@@ -30,6 +30,11 @@ public:
     Node* getTarget() const { return target_; }
     // Advances by dt and returns the part of dt this action did not use (0 while running).
     float stepAndReturnLeftover(float dt);
+    // The same in double precision; sequences chain their parts through it so that long runs
+    // of uneven frames still end on the sum of the durations.
+    virtual double advance(double dt);
+    // Whether startWithTarget has run; the action manager starts waiting actions on enter.
+    bool isStarted() const { return started_; }
 
 protected:
     explicit Action(float duration) : duration_(duration) {}
@@ -37,6 +42,9 @@ protected:
     float duration_ = 0;
     float elapsed_ = 0;
     bool started_ = false;
+    double time_ = 0;  // elapsed_, unrounded
+    bool done_ = false;
+    bool stopped_ = false;
 };
 
 class DelayTime : public Action {
@@ -126,6 +134,7 @@ private:
 class CallFunc : public Action {
 public:
     static CallFunc* create(std::function<void()> fn);
+    void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
@@ -143,11 +152,15 @@ public:
     void update(float t) override;
     bool isDone() const override;
     void stop() override;
+    double advance(double dt) override;
 
 private:
     Sequence() : Action(0) {}
+    // Feeds dt to the current part and on to the next ones; returns what is left at the end.
+    double run(double dt);
     std::vector<RefPtr<Action>> actions_;
     std::size_t current_ = 0;
+    double fed_ = 0;  // time handed to the parts so far
 };
 
 // Runs actions together; lasts as long as the longest.
@@ -159,6 +172,7 @@ public:
     void update(float t) override;
     bool isDone() const override;
     void stop() override;
+    double advance(double dt) override;
 
 private:
     Spawn() : Action(0) {}
@@ -244,6 +258,8 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
+    // Stops and drops every action of every node (the director's reset).
+    void removeAllActions();
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     std::size_t numberOfRunningActions(const Node* target) const;

@@ -120,6 +120,7 @@ private:
         RefPtr<Touch> touch;
         Menu* claimedBy;  // kept alive by claimedRef
         RefPtr<Node> claimedRef;
+        bool dropped;  // its menu left the scene mid-gesture: the rest of it goes nowhere
     };
     std::vector<ActiveTouch> touches_;
 };

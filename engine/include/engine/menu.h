@@ -5,12 +5,32 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/touch.h"
 
 namespace engine {
 
-class Touch;
-class MenuItem;
 using MenuCallback = std::function<void(Ref* sender)>;
+
+// Base of the things a menu holds.
+class MenuItem : public Node {
+public:
+    void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
+    virtual void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+    bool isSelected() const { return selected_; }
+    virtual void selected() { selected_ = true; }
+    virtual void unselected() { selected_ = false; }
+    // Runs the callback (a toggle first switches its state).
+    virtual void activate();
+    // The item's rectangle in its parent's (the menu's) space.
+    Rect rect() const;
+
+protected:
+    MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+    MenuCallback callback_;
+    bool enabled_ = true;
+    bool selected_ = false;
+};
 
 // Holds menu items and claims the touches that begin on one of them. A touch that begins on
 // a visible, enabled item selects it; moving off unselects it; releasing inside the item
@@ -38,30 +58,11 @@ protected:
 
 private:
     MenuItem* itemForTouch(Touch* touch) const;
+    // Moves the selection to `item` (or to none).
+    void select(MenuItem* item);
     bool enabled_ = true;
-    MenuItem* selected_ = nullptr;
-    Touch* trackedTouch_ = nullptr;
-};
-
-// Base of the things a menu holds.
-class MenuItem : public Node {
-public:
-    void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
-    void setEnabled(bool e) { enabled_ = e; }
-    bool isEnabled() const { return enabled_; }
-    bool isSelected() const { return selected_; }
-    virtual void selected() { selected_ = true; }
-    virtual void unselected() { selected_ = false; }
-    // Runs the callback (a toggle first switches its state).
-    virtual void activate();
-    // The item's rectangle in its parent's (the menu's) space.
-    Rect rect() const;
-
-protected:
-    MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
-    MenuCallback callback_;
-    bool enabled_ = true;
-    bool selected_ = false;
+    RefPtr<MenuItem> selected_;  // held: a handler may remove the item mid-gesture
+    RefPtr<Touch> trackedTouch_;
 };
 
 // A button made of up to three images (any nodes, usually sprites). The images are re-anchored
@@ -73,15 +74,15 @@ public:
                                   MenuCallback callback = nullptr);
     void selected() override;
     void unselected() override;
+    void setEnabled(bool e) override;
     Node* getNormalImage() const { return normal_; }
     Node* getSelectedImage() const { return pressed_; }
     Node* getDisabledImage() const { return disabled_; }
 
 private:
     void updateImages();
-    Node* normal_ = nullptr;
-    Node* pressed_ = nullptr;
-    Node* disabled_ = nullptr;
+    void addImage(Node* image);
+    RefPtr<Node> normal_, pressed_, disabled_;
 };
 
 // A MenuItemSprite made from image files; null when the normal image cannot be loaded.
@@ -103,6 +104,8 @@ public:
     void activate() override;
     void selected() override;
     void unselected() override;
+    // Also enables or disables every sub-item, so the shown one draws its matching image.
+    void setEnabled(bool e) override;
 
 private:
     std::vector<RefPtr<MenuItem>> items_;

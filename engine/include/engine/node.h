@@ -129,7 +129,8 @@ protected:
     // Helper for create(): runs init() and autoreleases, or deletes and returns null.
     template <typename T>
     static T* createAndInit(T* object) {
-        if (object->init()) {
+        // Through Node: a subclass's init() is protected in that subclass.
+        if (static_cast<Node*>(object)->init()) {
             object->autorelease();
             return object;
         }

@@ -23,8 +23,10 @@ private:
         const void* owner;
         std::string name;
         std::function<void()> fn;
+        unsigned long id;  // lets post() skip observers removed by an earlier one
     };
     std::vector<Observer> observers_;
+    unsigned long nextId_ = 0;
     std::vector<std::string> posted_;
 };
 

@@ -24,6 +24,8 @@ public:
     // Runs the update callbacks (in the order they were scheduled), then the timers.
     // Callbacks may schedule, unschedule, remove nodes or replace the scene.
     void update(float dt);
+    // Drops every callback of every node (the director's reset).
+    void unscheduleAll();
 
 private:
     struct Timer {
@@ -31,11 +33,22 @@ private:
         std::string key;  // empty for the per-frame update
         std::function<void(float)> fn;
         float interval;
-        float elapsed;
+        double elapsed;    // towards the next call; double so long runs keep their phase
+        double sinceCall;  // what the next call is given
         bool paused;
         bool removed;
     };
+    Timer* find(const Node* target, const std::string& key);
+    const Timer* find(const Node* target, const std::string& key) const;
+    void add(Node* target, const std::string& key, std::function<void(float)> fn, float interval,
+             bool paused);
+    // Marks the matching timers removed (all, or the target's, or its one key) and compacts.
+    void remove(bool all, const Node* target, const std::string* key);
+    void compact();
+    // Runs the first `count` timers: the updates, or the named timers.
+    void runPass(bool updates, float dt, std::size_t count);
     std::vector<Timer> timers_;
+    bool updating_ = false;
 };
 
 }  // namespace engine

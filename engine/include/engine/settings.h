@@ -47,6 +47,7 @@ private:
     std::string path_;
     std::map<std::string, SettingValue> values_;
     bool dirty_ = false;
+    std::string lastWriteError_;  // so a failing disk is reported once, not every frame
 };
 
 }  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+// The commands of a headless touch script, one a line. Points are in design units.
+enum class ScriptOp {
+    Frames,  // run `count` frames ("frames N", and "wait SECONDS" at 60 frames a second)
+    Down,    // touch `touchId` goes down at `from`
+    Move,
+    Up,
+    Tap,   // touch 0 down at `from`, one frame, up
+    Drag,  // touch 0 down at `from`, `count` moves a frame apart ending at `to`, up
+    State,
+    Shot,  // save a picture of the screen to `file`
+    Background,
+    Foreground,
+    Cancel,  // cancel every touch still down
+};
+
+struct ScriptCommand {
+    ScriptOp op = ScriptOp::Frames;
+    int count = 0;
+    int touchId = 0;
+    Vec2 from, to;
+    std::string file;
+};
+
+// One parsed line: no command for a blank line or a comment ('#' starts a comment anywhere a
+// word may start); `error` says what was expected when the line is bad.
+struct ScriptLine {
+    std::optional<ScriptCommand> command;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+constexpr int kScriptFramesPerSecond = 60;
+
+ScriptLine parseScriptLine(std::string_view line);
+
+}  // namespace engine

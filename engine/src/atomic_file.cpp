@@ -1,0 +1,74 @@
+#include "atomic_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::string reason(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
+
+bool writeAll(int fd, const std::string& contents) {
+    const char* p = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        p += n;
+        left -= std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& contents,
+                         std::string* error) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        *error = "cannot create " + folder.string() + ": " + ec.message();
+        return false;
+    }
+
+    std::string name = path + ".XXXXXX";
+    std::vector<char> temp(name.begin(), name.end());
+    temp.push_back('\0');
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        *error = reason("cannot create a temporary file");
+        return false;
+    }
+    const std::string tempPath(temp.data());
+    std::string failure;
+    if (!writeAll(fd, contents)) failure = reason("cannot write");
+    else if (::fsync(fd) != 0) failure = reason("cannot sync");
+    if (::close(fd) != 0 && failure.empty()) failure = reason("cannot close");
+    if (failure.empty() && ::rename(tempPath.c_str(), path.c_str()) != 0)
+        failure = reason("cannot rename");
+    if (!failure.empty()) {
+        ::unlink(tempPath.c_str());
+        *error = failure;
+        return false;
+    }
+    // The rename is durable only once the folder itself is synced.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace engine

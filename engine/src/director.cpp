@@ -1,0 +1,174 @@
+#include "engine/director.h"
+
+#include <algorithm>
+
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "engine/touch.h"
+
+namespace engine {
+
+namespace {
+
+// What reset() restores; the header's defaults.
+constexpr Size kDefaultSize(960, 640);
+constexpr double kDefaultInterval = 1.0 / 60;
+
+void flushSettingsIfDirty() {
+    Settings& settings = Settings::instance();
+    if (settings.isDirty()) settings.flush();
+}
+
+// Takes the scene out of play: it leaves, its actions and schedules stop, and it is
+// released at the end of the frame, after any walk that still holds it.
+void retire(RefPtr<Scene> scene) {
+    if (!scene) return;
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+    scene->retain();
+    scene->autorelease();
+}
+
+}  // namespace
+
+Director& Director::instance() {
+    // Never destroyed: nodes freed during static destruction still reach the scheduler.
+    static Director* director = new Director;
+    return *director;
+}
+
+// --- view and geometry ------------------------------------------------------------------
+
+void Director::setFrameSize(float width, float height) {
+    frameSize_ = Size(width, height);
+    hasView_ = true;
+}
+
+void Director::setDesignResolution(float width, float height, ResolutionPolicy) {
+    designSize_ = Size(width, height);
+}
+
+Viewport Director::getViewport() const {
+    Viewport v;
+    v.viewSize = frameSize_;
+    v.designSize = designSize_;
+    if (designSize_.width > 0 && designSize_.height > 0)
+        v.scale =
+            std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+    // Show all: the whole design area, scaled uniformly and centred; bars on the rest.
+    const float w = designSize_.width * v.scale, h = designSize_.height * v.scale;
+    v.designArea = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
+    return v;
+}
+
+Vec2 Director::convertToGL(const Vec2& viewPoint) const {
+    const Viewport v = getViewport();
+    if (v.scale <= 0) return Vec2();
+    return Vec2((viewPoint.x - v.designArea.origin.x) / v.scale,
+                designSize_.height - (viewPoint.y - v.designArea.origin.y) / v.scale);
+}
+
+Vec2 Director::convertToView(const Vec2& designPoint) const {
+    const Viewport v = getViewport();
+    return Vec2(v.designArea.origin.x + designPoint.x * v.scale,
+                v.designArea.origin.y + (designSize_.height - designPoint.y) * v.scale);
+}
+
+// --- scenes -----------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    // A scene replaced before it ever ran is simply dropped.
+    pending_ = scene;
+}
+
+void Director::swapScene() {
+    if (!pending_) return;
+    RefPtr<Scene> next = std::move(pending_);
+    if (next == running_) return;
+    RefPtr<Scene> old = std::move(running_);
+    running_ = next;
+    retire(std::move(old));
+    next->onEnter();
+}
+
+void Director::pause() {
+    paused_ = true;
+    flushSettingsIfDirty();
+}
+
+void Director::resume() {
+    paused_ = false;
+}
+
+void Director::end() {
+    ended_ = true;
+    flushSettingsIfDirty();
+    cancelAllTouches();
+    pending_.reset();
+    retire(std::move(running_));
+}
+
+// --- the frame --------------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    ++frames_;
+    swapScene();
+    drainGameThreadQueue();
+    if (!paused_) {
+        simulated_ += dt;
+        scheduler_.update(dt);
+        actions_.update(dt);
+    }
+    if (renderer_) drawScene(*renderer_);
+    AutoreleasePool::instance().drain();
+    flushSettingsIfDirty();
+}
+
+void Director::drawScene(Renderer& renderer) {
+    renderer.beginFrame(getViewport());
+    if (RefPtr<Scene> scene = running_) scene->visit(renderer, AffineTransform::identity(), 255);
+    renderer.endFrame();
+}
+
+void Director::runOnGameThread(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+}
+
+void Director::drainGameThreadQueue() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        batch.swap(queue_);
+    }
+    // Work queued by this work runs next frame.
+    for (auto& fn : batch) fn();
+}
+
+void Director::reset() {
+    touches_.clear();
+    pending_.reset();
+    retire(std::move(running_));
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.clear();
+    }
+    AutoreleasePool::instance().drain();
+    scheduler_.unscheduleAll();
+    actions_.removeAllActions();
+    paused_ = ended_ = false;
+    frames_ = 0;
+    simulated_ = 0;
+    renderer_ = nullptr;
+    frameSize_ = designSize_ = kDefaultSize;
+    hasView_ = false;
+    interval_ = kDefaultInterval;
+}
+
+}  // namespace engine

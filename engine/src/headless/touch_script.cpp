@@ -1,0 +1,178 @@
+#include "engine/backend/touch_script.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Syntax {
+    const char* name;
+    ScriptOp op;
+    const char* usage;  // shown whenever the line does not fit it
+    std::size_t values;
+};
+
+const Syntax kSyntax[] = {
+    {"frames", ScriptOp::Frames, "frames N", 1},
+    {"wait", ScriptOp::Frames, "wait SECONDS", 1},
+    {"down", ScriptOp::Down, "down ID X Y", 3},
+    {"move", ScriptOp::Move, "move ID X Y", 3},
+    {"up", ScriptOp::Up, "up ID X Y", 3},
+    {"tap", ScriptOp::Tap, "tap X Y", 2},
+    {"drag", ScriptOp::Drag, "drag X1 Y1 X2 Y2 STEPS", 5},
+    {"state", ScriptOp::State, "state", 0},
+    {"shot", ScriptOp::Shot, "shot FILE.png", 1},
+    {"background", ScriptOp::Background, "background", 0},
+    {"foreground", ScriptOp::Foreground, "foreground", 0},
+    {"cancel", ScriptOp::Cancel, "cancel", 0},
+};
+
+constexpr const char* kCommandList =
+    "frames, wait, down, move, up, tap, drag, state, shot, background, foreground, cancel";
+
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i == line.size() || line[i] == '#') break;
+        std::size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        out.emplace_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// The word names the value the usage calls it (e.g. "X" in "down ID X Y").
+std::string usageWord(const Syntax& syntax, std::size_t index) {
+    std::vector<std::string> parts = words(syntax.usage);
+    return index + 1 < parts.size() ? parts[index + 1] : "?";
+}
+
+class Reader {
+  public:
+    Reader(const Syntax& syntax, const std::vector<std::string>& w) : syntax_(syntax), w_(w) {}
+
+    float number(std::size_t index) {
+        const std::string& text = w_[index + 1];
+        errno = 0;
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+            fail(index, "a number");
+            return 0;
+        }
+        return float(value);
+    }
+
+    int whole(std::size_t index, long minimum) {
+        const std::string& text = w_[index + 1];
+        errno = 0;
+        char* end = nullptr;
+        long value = std::strtol(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0' || errno == ERANGE || value < minimum ||
+            value > INT_MAX) {
+            fail(index, "a whole number >= " + std::to_string(minimum));
+            return 0;
+        }
+        return int(value);
+    }
+
+    const std::string& word(std::size_t index) const { return w_[index + 1]; }
+
+    void fail(std::size_t index, const std::string& what) {
+        if (!error_.empty()) return;
+        error_ = "expected " + what + " for " + usageWord(syntax_, index) + " in \"" +
+                 syntax_.usage + "\", got \"" + w_[index + 1] + "\"";
+    }
+    const std::string& error() const { return error_; }
+
+  private:
+    const Syntax& syntax_;
+    const std::vector<std::string>& w_;
+    std::string error_;
+};
+
+ScriptLine failure(std::string error) {
+    ScriptLine line;
+    line.error = std::move(error);
+    return line;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+ScriptLine parseScriptLine(std::string_view text) {
+    std::vector<std::string> w = words(text);
+    if (w.empty()) return {};
+
+    // Multiplayer turns will be fed through here once the match host exists.
+    if (w[0] == "turn") return failure("\"turn JSON\" is not available yet");
+
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : kSyntax) {
+        if (w[0] == s.name) syntax = &s;
+    }
+    if (syntax == nullptr) {
+        return failure("unknown command \"" + w[0] + "\"; expected one of " + kCommandList);
+    }
+    if (w.size() - 1 != syntax->values) {
+        return failure("expected \"" + std::string(syntax->usage) + "\", got " +
+                       std::to_string(w.size() - 1) + " value(s)");
+    }
+
+    ScriptCommand cmd;
+    cmd.op = syntax->op;
+    Reader r(*syntax, w);
+    switch (syntax->op) {
+        case ScriptOp::Frames:
+            if (w[0] == "wait") {
+                float seconds = r.number(0);
+                if (r.error().empty() && seconds < 0) r.fail(0, "a number >= 0");
+                double frames = std::round(double(seconds) * kScriptFramesPerSecond);
+                if (r.error().empty() && frames > INT_MAX) r.fail(0, "a shorter time");
+                cmd.count = r.error().empty() ? int(frames) : 0;
+            } else {
+                cmd.count = r.whole(0, 0);
+            }
+            break;
+        case ScriptOp::Down:
+        case ScriptOp::Move:
+        case ScriptOp::Up:
+            cmd.touchId = r.whole(0, 0);
+            cmd.from = Vec2(r.number(1), r.number(2));
+            break;
+        case ScriptOp::Tap:
+            cmd.from = Vec2(r.number(0), r.number(1));
+            break;
+        case ScriptOp::Drag:
+            cmd.from = Vec2(r.number(0), r.number(1));
+            cmd.to = Vec2(r.number(2), r.number(3));
+            cmd.count = r.whole(4, 1);
+            break;
+        case ScriptOp::Shot:
+            cmd.file = r.word(0);
+            if (!endsWith(cmd.file, ".png")) r.fail(0, "a file name ending in .png");
+            break;
+        case ScriptOp::State:
+        case ScriptOp::Background:
+        case ScriptOp::Foreground:
+        case ScriptOp::Cancel:
+            break;
+    }
+    if (!r.error().empty()) return failure(r.error());
+    ScriptLine line;
+    line.command = cmd;
+    return line;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/java_bridge.h"
+
+#include <jni.h>
+
+#include <atomic>
+
+#include "engine/log.h"
+
+namespace engine {
+namespace java {
+
+namespace {
+
+std::atomic<JavaVM*> g_vm{nullptr};
+
+constexpr const char* kStringParameter = "Ljava/lang/String;";
+
+// A thread we attached is detached when it ends, so the VM can shut down.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+
+JNIEnv* environment(JavaVM* vm) {
+    void* env = nullptr;
+    const jint got = vm->GetEnv(&env, JNI_VERSION_1_6);
+    if (got == JNI_OK) return static_cast<JNIEnv*>(env);
+    if (got != JNI_EDETACHED) return nullptr;
+    JNIEnv* attached = nullptr;
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK)
+        return nullptr;
+    thread_local AttachedThread detachAtExit;
+    detachAtExit.vm = vm;
+    return attached;
+}
+
+// How many String parameters "(Ljava/lang/String;...)V" declares; -1 for anything else.
+int stringParameters(const std::string& signature) {
+    const std::size_t close = signature.find(')');
+    if (signature.empty() || signature[0] != '(' || close == std::string::npos ||
+        signature.substr(close) != ")V")
+        return -1;
+    const std::string params = signature.substr(1, close - 1);
+    const std::size_t step = std::char_traits<char>::length(kStringParameter);
+    int count = 0;
+    for (std::size_t i = 0; i < params.size(); i += step, ++count)
+        if (params.compare(i, step, kStringParameter) != 0) return -1;
+    return count;
+}
+
+// Clears a pending exception; true when there was one.
+bool clearException(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
+
+// The thrown object's toString(), for the log line, or a plain word when that fails too.
+std::string describe(JNIEnv* env, jthrowable thrown) {
+    std::string text = "an exception";
+    jclass type = env->GetObjectClass(thrown);
+    jmethodID toString = type ? env->GetMethodID(type, "toString", "()Ljava/lang/String;") : nullptr;
+    jstring s = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
+    if (!clearException(env) && s) {
+        if (const char* chars = env->GetStringUTFChars(s, nullptr)) {
+            text = chars;
+            env->ReleaseStringUTFChars(s, chars);
+        }
+    }
+    clearException(env);
+    if (s) env->DeleteLocalRef(s);
+    if (type) env->DeleteLocalRef(type);
+    return text;
+}
+
+}  // namespace
+
+void setJavaVM(void* vm) { g_vm = static_cast<JavaVM*>(vm); }
+
+void* getJavaVM() { return g_vm.load(); }
+
+bool isAvailable() { return g_vm.load() != nullptr; }
+
+bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                          const std::string& signature, const std::vector<std::string>& args) {
+    JavaVM* vm = g_vm.load();
+    if (!vm) return false;
+    const int expected = stringParameters(signature);
+    if (expected < 0 || std::size_t(expected) != args.size()) {
+        log("java: %s.%s%s cannot be called with %zu string argument(s)", classPath.c_str(),
+            method.c_str(), signature.c_str(), args.size());
+        return false;
+    }
+    JNIEnv* env = environment(vm);
+    if (!env) {
+        log("java: this thread cannot reach the virtual machine");
+        return false;
+    }
+    jclass type = env->FindClass(classPath.c_str());
+    if (clearException(env) || !type) {
+        log("java: class %s not found", classPath.c_str());
+        return false;
+    }
+    jmethodID id = env->GetStaticMethodID(type, method.c_str(), signature.c_str());
+    if (clearException(env) || !id) {
+        log("java: %s has no static method %s%s", classPath.c_str(), method.c_str(),
+            signature.c_str());
+        env->DeleteLocalRef(type);
+        return false;
+    }
+
+    std::vector<jvalue> values(args.size());
+    bool ok = true;
+    for (std::size_t i = 0; i < args.size() && ok; ++i) {
+        values[i].l = env->NewStringUTF(args[i].c_str());
+        ok = values[i].l != nullptr && !clearException(env);
+    }
+    if (!ok) {
+        log("java: cannot pass the arguments of %s.%s", classPath.c_str(), method.c_str());
+    } else {
+        env->CallStaticVoidMethodA(type, id, values.data());
+        if (jthrowable thrown = env->ExceptionOccurred()) {
+            env->ExceptionClear();
+            log("java: %s.%s threw %s", classPath.c_str(), method.c_str(),
+                describe(env, thrown).c_str());
+            env->DeleteLocalRef(thrown);
+            ok = false;
+        }
+    }
+    for (const jvalue& v : values)
+        if (v.l) env->DeleteLocalRef(v.l);
+    env->DeleteLocalRef(type);
+    return ok;
+}
+
+}  // namespace java
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "bmfont.h"
+#include "engine/file_utils.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/texture_cache.h"
+
+namespace engine {
+
+namespace {
+
+// A missing space glyph still has to separate words.
+constexpr float kSpaceAdvancePerLineHeight = 0.25f;
+constexpr std::uint32_t kSpace = 0x20;
+
+std::map<std::string, std::shared_ptr<const BitmapFont>>& fontCache() {
+    static auto* cache = new std::map<std::string, std::shared_ptr<const BitmapFont>>;
+    return *cache;
+}
+
+std::string pageNameFor(const std::string& fntFile, const std::string& pageFile) {
+    if (!pageFile.empty() && pageFile.front() == '/') return pageFile;
+    const std::size_t slash = fntFile.rfind('/');
+    return slash == std::string::npos ? pageFile : fntFile.substr(0, slash + 1) + pageFile;
+}
+
+bool insidePage(const Rect& r, const Texture& page) {
+    return r.minX() >= 0 && r.minY() >= 0 && r.maxX() <= page.pixelsWide() &&
+           r.maxY() <= page.pixelsHigh();
+}
+
+std::shared_ptr<const BitmapFont> loadFont(const std::string& fntFile) {
+    auto& cache = fontCache();
+    if (auto it = cache.find(fntFile); it != cache.end()) return it->second;
+
+    const std::string path = FileUtils::instance().fullPath(fntFile);
+    const std::optional<std::string> text = FileUtils::instance().readText(fntFile);
+    if (!text) {
+        log("bitmap font %s: cannot read the file", path.c_str());
+        return nullptr;
+    }
+    auto font = std::make_shared<BitmapFont>();
+    std::string error;
+    if (!parseBitmapFont(*text, font.get(), &error)) {
+        log("bitmap font %s: %s", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    font->pageFile = pageNameFor(fntFile, font->pageFile);
+    if (!FileUtils::instance().exists(font->pageFile)) {
+        log("bitmap font %s: its page %s is missing", path.c_str(),
+            FileUtils::instance().fullPath(font->pageFile).c_str());
+        return nullptr;
+    }
+    Texture* page = TextureCache::instance().addImage(font->pageFile);
+    if (!page) return nullptr;  // the cache said why
+
+    std::string outside;
+    for (auto it = font->chars.begin(); it != font->chars.end();) {
+        if (insidePage(it->second.source, *page)) {
+            ++it;
+            continue;
+        }
+        outside += (outside.empty() ? "" : ", ") + std::to_string(it->first);
+        it = font->chars.erase(it);
+    }
+    if (!outside.empty())
+        log("bitmap font %s: glyphs outside the %dx%d page left out: %s", path.c_str(),
+            page->pixelsWide(), page->pixelsHigh(), outside.c_str());
+    cache[fntFile] = font;
+    return font;
+}
+
+// Next code point of UTF-8 text; a stray byte stands for itself.
+std::uint32_t nextCodePoint(const std::string& s, std::size_t* i) {
+    const auto byte = [&](std::size_t k) { return std::uint8_t(s[k]); };
+    const std::uint8_t lead = byte(*i);
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (*i + std::size_t(extra) >= s.size()) extra = 0;
+    for (int k = 1; k <= extra; ++k)
+        if ((byte(*i + k) & 0xC0) != 0x80) extra = 0;
+    if (extra == 0) return byte((*i)++);
+    std::uint32_t code = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) code = (code << 6) | (byte(*i + k) & 0x3F);
+    *i += std::size_t(extra) + 1;
+    return code;
+}
+
+}  // namespace
+
+LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile) {
+    std::shared_ptr<const BitmapFont> font = loadFont(fntFile);
+    if (!font) return nullptr;
+    // The cache may have been emptied since the font was parsed.
+    Texture* page = TextureCache::instance().addImage(font->pageFile);
+    if (!page) return nullptr;
+    LabelBMFont* label = createAndInit(new LabelBMFont());
+    label->font_ = std::move(font);
+    label->page_ = page;
+    label->setString(text);
+    return label;
+}
+
+void LabelBMFont::purgeCachedFonts() { fontCache().clear(); }
+
+void LabelBMFont::setString(const std::string& text) {
+    text_ = text;
+    layout();
+}
+
+void LabelBMFont::layout() {
+    glyphs_.clear();
+    const BitmapFont& font = *font_;
+    // First pass in y-down line coordinates; flipped once the height is known.
+    float pen = 0, widest = 0;
+    int line = 0;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < text_.size();) {
+        const std::uint32_t code = nextCodePoint(text_, &i);
+        if (code == '\n') {
+            widest = std::max(widest, pen);
+            pen = 0;
+            ++line;
+            previous = 0;
+            continue;
+        }
+        const BitmapFont::Char* c = font.find(code);
+        if (!c) {
+            if (code == kSpace) pen += font.lineHeight * kSpaceAdvancePerLineHeight;
+            previous = 0;
+            continue;
+        }
+        if (previous) pen += font.kerningBetween(previous, code);
+        if (c->source.size.width > 0 && c->source.size.height > 0)
+            glyphs_.push_back({c->source, Rect(pen + c->xOffset, line * font.lineHeight + c->yOffset,
+                                               c->source.size.width, c->source.size.height)});
+        pen += c->xAdvance;
+        previous = code;
+    }
+    widest = std::max(widest, pen);
+    const float height = font.lineHeight * float(line + 1);
+    for (Glyph& g : glyphs_) g.dest.origin.y = height - g.dest.origin.y - g.dest.size.height;
+    setContentSize(Size(widest, height));
+}
+
+void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
+                       std::uint8_t opacity) {
+    if (!page_ || page_->pixelsWide() <= 0 || page_->pixelsHigh() <= 0) return;
+    const float pw = float(page_->pixelsWide()), ph = float(page_->pixelsHigh());
+    const Color3B& c = getColor();
+    Quad quad;
+    quad.texture = page_.get();
+    quad.color = Color4B(c.r, c.g, c.b, opacity);
+    for (const Glyph& g : glyphs_) {
+        const float u0 = g.source.minX() / pw, u1 = g.source.maxX() / pw;
+        const float v0 = g.source.minY() / ph, v1 = g.source.maxY() / ph;
+        const Vec2 bl = nodeToWorld.apply(Vec2(g.dest.minX(), g.dest.minY()));
+        const Vec2 br = nodeToWorld.apply(Vec2(g.dest.maxX(), g.dest.minY()));
+        const Vec2 tl = nodeToWorld.apply(Vec2(g.dest.minX(), g.dest.maxY()));
+        const Vec2 tr = nodeToWorld.apply(Vec2(g.dest.maxX(), g.dest.maxY()));
+        quad.corners[0] = Vertex{bl.x, bl.y, u0, v1};
+        quad.corners[1] = Vertex{br.x, br.y, u1, v1};
+        quad.corners[2] = Vertex{tl.x, tl.y, u0, v0};
+        quad.corners[3] = Vertex{tr.x, tr.y, u1, v0};
+        renderer.drawQuad(quad);
+    }
+}
+
+}  // namespace engine

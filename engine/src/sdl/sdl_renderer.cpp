@@ -1,0 +1,143 @@
+#include "engine/backend/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+Viewport showAllViewport(const Size& view, const Size& design) {
+    Viewport v;
+    v.viewSize = view;
+    v.designSize = design;
+    if (design.width <= 0 || design.height <= 0) return v;
+    v.scale = std::min(view.width / design.width, view.height / design.height);
+    float w = design.width * v.scale, h = design.height * v.scale;
+    v.designArea = Rect((view.width - w) / 2, (view.height - h) / 2, w, h);
+    return v;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl_(renderer) {
+    Texture::addDestroyListener(&SdlRenderer::onTextureDestroyed, this);
+}
+
+SdlRenderer::~SdlRenderer() {
+    Texture::removeDestroyListener(&SdlRenderer::onTextureDestroyed, this);
+    invalidateTextures();
+}
+
+void SdlRenderer::onTextureDestroyed(std::uint64_t uid, void* self) {
+    auto* r = static_cast<SdlRenderer*>(self);
+    auto it = r->textures_.find(uid);
+    if (it == r->textures_.end()) return;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    r->textures_.erase(it);
+}
+
+void SdlRenderer::invalidateTextures() {
+    for (auto& entry : textures_) {
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    }
+    textures_.clear();
+}
+
+void SdlRenderer::beginFrame(const Viewport& viewport) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    const Size output{float(w), float(h)};
+    viewport_ =
+        output == viewport.viewSize ? viewport : showAllViewport(output, viewport.designSize);
+
+    quads_ = drawCalls_ = 0;
+    batchTexture_ = nullptr;
+    vertices_.clear();
+    indices_.clear();
+
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+    // Whatever pokes past the design area stays under the bars, as on the phone.
+    const Rect& area = viewport_.designArea;
+    SDL_Rect clip{int(std::lround(area.minX())), int(std::lround(area.minY())),
+                  int(std::lround(area.size.width)), int(std::lround(area.size.height))};
+    SDL_RenderSetClipRect(sdl_, &clip);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlRenderer::deviceTexture(const Texture& texture) {
+    auto it = textures_.find(texture.uid());
+    if (it != textures_.end()) {
+        if (it->second.generation == texture.generation()) return it->second.texture;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+    SDL_Texture* device = nullptr;
+    int w = texture.pixelsWide(), h = texture.pixelsHigh();
+    if (w > 0 && h > 0 && texture.pixels().size() >= std::size_t(w) * h * 4) {
+        device = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (device == nullptr ||
+            SDL_UpdateTexture(device, nullptr, texture.pixels().data(), w * 4)) {
+            log("renderer: cannot upload %s (%dx%d): %s", texture.sourcePath().c_str(), w, h,
+                SDL_GetError());
+            if (device) SDL_DestroyTexture(device);
+            device = nullptr;
+        } else {
+            SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
+            ++uploads_;
+        }
+    }
+    textures_[texture.uid()] = DeviceTexture{device, texture.generation()};
+    return device;
+}
+
+void SdlRenderer::drawQuad(const Quad& quad) {
+    if (quad.texture != batchTexture_) {
+        flush();
+        batchTexture_ = quad.texture;
+    }
+    ++quads_;
+    const Rect& area = viewport_.designArea;
+    const float scale = viewport_.scale;
+    const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+    const int base = int(vertices_.size());
+    for (const Vertex& c : quad.corners) {
+        SDL_Vertex v;
+        v.position.x = area.minX() + c.x * scale;
+        v.position.y = area.maxY() - c.y * scale;
+        v.color = color;
+        v.tex_coord.x = c.u;
+        v.tex_coord.y = c.v;
+        vertices_.push_back(v);
+    }
+    // Corners come bottom-left, bottom-right, top-left, top-right.
+    for (int i : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::flush() {
+    if (indices_.empty()) return;
+    SDL_Texture* device = nullptr;
+    bool drawable = true;
+    if (batchTexture_ != nullptr) {
+        device = deviceTexture(*batchTexture_);
+        drawable = device != nullptr;
+    }
+    if (drawable) {
+        SDL_RenderGeometry(sdl_, device, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    batchTexture_ = nullptr;
+    lastQuads_ = quads_;
+    lastDrawCalls_ = drawCalls_;
+}
+
+}  // namespace engine

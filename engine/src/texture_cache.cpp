@@ -1,0 +1,61 @@
+#include "engine/texture_cache.h"
+
+#include <iterator>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "texture_registry.h"
+
+namespace engine {
+
+TextureCache& TextureCache::instance() {
+    // Never destroyed: sprites freed during static destruction may still ask it.
+    static TextureCache* cache = new TextureCache;
+    return *cache;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (Texture* cached = textureForKey(name)) return cached;
+    const std::string path = FileUtils::instance().fullPath(name);
+    if (!FileUtils::instance().exists(name)) {
+        log("cannot load image %s: no such file", path.c_str());
+        return nullptr;
+    }
+    Texture* texture = Texture::createFromFile(path);
+    if (texture) textures_[name] = texture;
+    return texture;
+}
+
+Texture* TextureCache::textureForKey(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->second->referenceCount() == 1 ? textures_.erase(it) : std::next(it);
+}
+
+void TextureCache::reloadAllTextures() {
+    // Each failure is logged by the texture itself; it keeps its old pixels.
+    detail::reloadLiveTextures();
+}
+
+std::size_t TextureCache::cachedBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : textures_) bytes += entry.second->byteSize();
+    return bytes;
+}
+
+std::size_t TextureCache::residentBytes() const { return Texture::liveBytes(); }
+
+}  // namespace engine

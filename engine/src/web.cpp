@@ -1,0 +1,111 @@
+#include "engine/web.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "engine/log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kOpener = "xdg-open";
+
+std::mutex& openerMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+UrlOpener& installedOpener() {
+    static auto* opener = new UrlOpener;
+    return *opener;
+}
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    if (s.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+// The opener is not waited for; a thread reaps it so it never lingers as a zombie.
+bool launchDesktopOpener(const std::string& url) {
+    std::string program = kOpener;
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int error = ::posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        log("cannot open %s: %s did not start (%s)", url.c_str(), kOpener, std::strerror(error));
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+// What may be shown of a refused address in one log line.
+std::string printable(const std::string& url) {
+    std::string out;
+    for (unsigned char c : url) out += (c < 0x20 || c == 0x7f) ? '?' : char(c);
+    return out;
+}
+
+}  // namespace
+
+bool isOpenableUrl(const std::string& url) {
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    std::size_t rest;
+    if (startsWithNoCase(url, "http://")) rest = 7;
+    else if (startsWithNoCase(url, "https://")) rest = 8;
+    else return false;
+    // Authority: [user@]host[:port], up to the path, query or fragment.
+    std::string authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
+    if (const std::size_t at = authority.rfind('@'); at != std::string::npos)
+        authority.erase(0, at + 1);
+    std::string host = authority;
+    if (!host.empty() && host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string::npos) return false;
+        host = host.substr(0, close + 1);
+        return host.size() > 2;
+    }
+    if (const std::size_t colon = host.find(':'); colon != std::string::npos) host.erase(colon);
+    return !host.empty();
+}
+
+bool openURL(const std::string& url) {
+    if (!isOpenableUrl(url)) {
+        log("refusing to open \"%s\": only http and https addresses with a host are opened",
+            printable(url).c_str());
+        return false;
+    }
+    UrlOpener opener;
+    {
+        std::lock_guard<std::mutex> lock(openerMutex());
+        opener = installedOpener();
+    }
+    return opener ? opener(url) : launchDesktopOpener(url);
+}
+
+UrlOpener setUrlOpener(UrlOpener opener) {
+    std::lock_guard<std::mutex> lock(openerMutex());
+    UrlOpener old = std::move(installedOpener());
+    installedOpener() = std::move(opener);
+    return old;
+}
+
+}  // namespace engine

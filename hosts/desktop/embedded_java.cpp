@@ -1,0 +1,126 @@
+#include "embedded_java.h"
+
+#include "engine/log.h"
+
+#if __has_include(<jni.h>)
+
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "../jni/turn_state_jni.h"
+#include "engine/java_bridge.h"
+
+namespace pitcrew {
+namespace {
+
+using CreateJavaVM = jint (*)(JavaVM**, void**, void*);
+
+std::vector<std::string> libjvmCandidates() {
+    std::vector<std::string> paths;
+    const char* home = std::getenv("JAVA_HOME");
+    if (home && *home) paths.push_back(std::string(home) + "/lib/server/libjvm.so");
+    paths.push_back("/usr/lib/jvm/default-java/lib/server/libjvm.so");
+    paths.push_back("/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so");
+    paths.push_back("/usr/lib/jvm/java-17-openjdk-arm64/lib/server/libjvm.so");
+    return paths;
+}
+
+// The invocation entry of the first libjvm.so that loads, or null with `tried` listing where
+// it looked.
+CreateJavaVM findCreateJavaVM(std::string& tried) {
+    for (const auto& path : libjvmCandidates()) {
+        tried += (tried.empty() ? "" : ", ") + path;
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!library) continue;
+        if (auto* entry = reinterpret_cast<CreateJavaVM>(dlsym(library, "JNI_CreateJavaVM")))
+            return entry;
+        dlclose(library);
+    }
+    return nullptr;
+}
+
+// The executable exports no JNI names, so the callback is bound by hand.
+bool bindTurnStateCallback(JNIEnv* env, const std::string& classPath) {
+    jclass manager = env->FindClass(jni::kManagerClass);
+    if (!manager) {
+        env->ExceptionClear();
+        engine::log("multiplayer unavailable: %s not found on the class path %s",
+                    jni::kManagerClass, classPath.c_str());
+        return false;
+    }
+    JNINativeMethod method = {const_cast<char*>(jni::kStartMPGameName),
+                              const_cast<char*>(jni::kStartMPGameSignature),
+                              reinterpret_cast<void*>(&jni::startMPGame)};
+    const bool bound = env->RegisterNatives(manager, &method, 1) == JNI_OK;
+    if (!bound) {
+        env->ExceptionClear();
+        engine::log("multiplayer unavailable: %s.%s could not be bound", jni::kManagerClass,
+                    jni::kStartMPGameName);
+    }
+    env->DeleteLocalRef(manager);
+    return bound;
+}
+
+bool start(const std::string& classesDir) {
+    const char* override = std::getenv("PITCREW_JAVA_CLASSES");
+    const std::string classPath = override && *override ? override : classesDir;
+    std::string tried;
+    CreateJavaVM createJavaVM = findCreateJavaVM(tried);
+    if (!createJavaVM) {
+        engine::log("multiplayer unavailable: no Java runtime (tried %s; set JAVA_HOME)",
+                    tried.c_str());
+        return false;
+    }
+    std::string classPathOption = "-Djava.class.path=" + classPath;
+    JavaVMOption options[] = {
+        {const_cast<char*>(classPathOption.c_str()), nullptr},
+        // Interrupts and terminal signals stay the host's, which shuts down on them.
+        {const_cast<char*>("-Xrs"), nullptr},
+    };
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = sizeof options / sizeof options[0];
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    const jint result = createJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+    if (result != JNI_OK) {
+        engine::log("multiplayer unavailable: no Java runtime (it did not start, error %d)",
+                    int(result));
+        return false;
+    }
+    if (!bindTurnStateCallback(env, classPath)) return false;
+    engine::java::setJavaVM(vm);
+    return true;
+}
+
+}  // namespace
+
+bool startEmbeddedJava(const std::string& classesDir) {
+    // A process can hold only one virtual machine, and only ever create one.
+    static const bool started = start(classesDir);
+    return started;
+}
+
+}  // namespace pitcrew
+
+#else  // built without the Java native interface headers
+
+namespace pitcrew {
+
+bool startEmbeddedJava(const std::string&) {
+    static const bool logged = [] {
+        engine::log("multiplayer unavailable: no Java runtime (built without jni.h)");
+        return true;
+    }();
+    (void)logged;
+    return false;
+}
+
+}  // namespace pitcrew
+
+#endif

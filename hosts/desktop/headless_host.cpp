@@ -1,0 +1,62 @@
+#include "headless_host.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "autoplay.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "script_runner.h"
+#include "startup.h"
+
+namespace desktop {
+
+namespace {
+// View pixels equal design units (with y flipped), so script points need no fitting.
+constexpr int kViewW = 960, kViewH = 640;
+
+int drive(const Options& options) {
+    if (options.autoplayStops) return runAutoplay(*options.autoplayStops);
+    if (options.frames) {
+        runHeadlessFrames(*options.frames);
+        return 0;
+    }
+    if (options.script.empty()) {
+        // Nothing to drive it: let the game run until it quits by itself.
+        while (!engine::Director::instance().isEnded()) runHeadlessFrames(1);
+        return 0;
+    }
+    ScriptRunner runner(std::cout);
+    if (options.script == "-") return runner.run(std::cin);
+    std::ifstream file(options.script);
+    if (!file) {
+        std::cerr << "pitcrew: cannot read the script " << options.script << std::endl;
+        return kBadScriptLine;
+    }
+    return runner.run(file);
+}
+}  // namespace
+
+int runHeadless(const Options& options) {
+    // Nothing here needs a device: shots use the software renderer on a plain surface.
+    if (SDL_Init(0) != 0) engine::log("headless: SDL did not start: %s", SDL_GetError());
+    openSettings(options);
+    engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
+
+    engine::NullRenderer renderer;
+    engine::Director& director = engine::Director::instance();
+    director.setRenderer(&renderer);
+    surfaceStarted(options, kViewW, kViewH);
+
+    int code = drive(options);
+    if (!director.isEnded()) director.end();
+    director.setRenderer(nullptr);
+    return code;
+}
+
+}  // namespace desktop

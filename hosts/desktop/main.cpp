@@ -1,0 +1,46 @@
+// pitcrew: the game in a desktop window, or headless for scripts, tools and tests.
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "asset_check.h"
+#include "engine/file_utils.h"
+#include "headless_host.h"
+#include "log_output.h"
+#include "options.h"
+#include "window_host.h"
+
+namespace {
+constexpr int kBadCommandLine = 2;
+constexpr int kMissingAssets = 3;
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<desktop::Options> options = desktop::parseOptions(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "pitcrew: %s\n%s", error.c_str(), desktop::kUsage);
+        return kBadCommandLine;
+    }
+    if (options->help) {
+        std::fputs(desktop::kUsage, stdout);
+        return 0;
+    }
+    if (!desktop::routeLog(options->logFile, options->headless)) {
+        std::fprintf(stderr, "pitcrew: cannot write the log file %s\n", options->logFile.c_str());
+        return kBadCommandLine;
+    }
+
+    const std::string assetDir =
+        options->assetDir.empty() ? PITCREW_DEFAULT_ASSET_DIR : options->assetDir;
+    engine::FileUtils::instance().setAssetRoot(assetDir);
+    const std::string buildDir =
+        std::filesystem::path(PITCREW_DEFAULT_ASSET_DIR).parent_path().string();
+    if (!desktop::checkAssets(assetDir, buildDir)) return kMissingAssets;
+
+    int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
+    SDL_Quit();
+    return code;
+}

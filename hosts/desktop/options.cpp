@@ -1,0 +1,101 @@
+#include "options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace desktop {
+
+const char* const kUsage =
+    "usage: pitcrew [options]\n"
+    "  (no mode)            open a window; the mouse is a finger, F11 toggles full screen\n"
+    "  --headless           run without a window at exactly 60 frames a second\n"
+    "  --script FILE|-      headless: run touch-script commands from FILE or standard input\n"
+    "  --frames N           headless without a script: run N frames and stop\n"
+    "  --autoplay N         headless: let the bot play N stops\n"
+    "  --assets DIR         where the asset files are\n"
+    "  --settings PATH      the settings file to use\n"
+    "  --mute               no sound device\n"
+    "  --log FILE           engine log to FILE instead of standard error\n"
+    "  --window WxH         window size (default 960x640)\n"
+    "  --window-shot FILE   save the window's picture after one second and quit\n"
+    "  --test-scene         a small engine scene instead of the game\n";
+
+namespace {
+
+bool parseCount(const char* text, int* out) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 1000000000L) return false;
+    *out = int(value);
+    return true;
+}
+
+bool parseWindowSize(const char* text, int* w, int* h) {
+    int consumed = 0;
+    if (std::sscanf(text, "%dx%d%n", w, h, &consumed) != 2 || text[consumed] != '\0') return false;
+    return *w > 0 && *h > 0;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 < argc) return argv[++i];
+            *error = arg + " needs " + what;
+            return nullptr;
+        };
+        auto bad = [&](const std::string& why) {
+            *error = why;
+            return std::nullopt;
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--test-scene") {
+            o.testScene = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--script") {
+            const char* v = value("a file name (or - for standard input)");
+            if (!v) return std::nullopt;
+            o.script = v;
+        } else if (arg == "--frames" || arg == "--autoplay") {
+            const char* v = value("a whole number");
+            if (!v) return std::nullopt;
+            int n = 0;
+            if (!parseCount(v, &n)) return bad(arg + " needs a whole number, got \"" + v + "\"");
+            (arg == "--frames" ? o.frames : o.autoplayStops) = n;
+        } else if (arg == "--assets" || arg == "--settings" || arg == "--log" ||
+                   arg == "--window-shot") {
+            const char* v = value("a path");
+            if (!v) return std::nullopt;
+            (arg == "--assets"     ? o.assetDir
+             : arg == "--settings" ? o.settingsPath
+             : arg == "--log"      ? o.logFile
+                                   : o.windowShot) = v;
+        } else if (arg == "--window") {
+            const char* v = value("a size such as 1024x768");
+            if (!v) return std::nullopt;
+            if (!parseWindowSize(v, &o.windowWidth, &o.windowHeight)) {
+                return bad("--window needs a size such as 1024x768, got \"" + std::string(v) +
+                           "\"");
+            }
+        } else {
+            return bad("unknown option \"" + arg + "\"");
+        }
+    }
+    // These only make sense without a window, so they ask for it on their own.
+    if (!o.script.empty() || o.frames || o.autoplayStops) o.headless = true;
+    if (int(!o.script.empty()) + int(bool(o.frames)) + int(bool(o.autoplayStops)) > 1) {
+        *error = "--script, --frames and --autoplay exclude each other";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace desktop

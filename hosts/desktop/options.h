@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace desktop {
+
+// What the command line asked for.
+struct Options {
+    bool headless = false;
+    bool mute = false;
+    bool testScene = false;
+    bool help = false;
+    std::string script;  // "-" for standard input
+    std::optional<int> frames;
+    std::optional<int> autoplayStops;
+    std::string assetDir;
+    std::string settingsPath;  // empty: the settings store's default place
+    std::string logFile;       // empty: standard error
+    int windowWidth = 960, windowHeight = 640;
+    std::string windowShot;  // save the window's picture here once the first second is drawn
+};
+
+// Null, with `error` naming the bad argument, when the command line is wrong.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string* error);
+
+extern const char* const kUsage;
+
+}  // namespace desktop

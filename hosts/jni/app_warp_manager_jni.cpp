@@ -1,0 +1,11 @@
+// The native method of com.tolbin.appwarp.AppWarpManager, found by Java under its exported
+// name.
+#include "turn_state_jni.h"
+
+extern "C" JNIEXPORT void JNICALL Java_com_tolbin_appwarp_AppWarpManager_nativeStartMPGame(
+    JNIEnv* env, jclass manager, jstring p1, jstring p2, jstring p3, jstring p4, jstring p5,
+    jstring p6, jstring p7, jstring p8, jstring p9, jstring p10, jstring p11, jstring p12,
+    jstring p13, jstring p14, jstring p15) {
+    pitcrew::jni::startMPGame(env, manager, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13,
+                              p14, p15);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The Java manager's turn-state callback, shared by the library export and the desktop host
+// (which binds it with RegisterNatives, having no export of its own).
+
+#include <jni.h>
+
+#include <array>
+#include <string>
+
+#include "java_string.h"
+#include "multiplayer/turn_state_intake.h"
+
+namespace pitcrew::jni {
+
+// Copies the fifteen strings at once (they belong to the calling Java frame) and hands them,
+// reordered, to the intake, which carries them over to the game thread.
+inline void JNICALL startMPGame(JNIEnv* env, jclass, jstring p1, jstring p2, jstring p3, jstring p4,
+                                jstring p5, jstring p6, jstring p7, jstring p8, jstring p9,
+                                jstring p10, jstring p11, jstring p12, jstring p13, jstring p14,
+                                jstring p15) {
+    const std::array<jstring, kTurnStateSize> javaStrings = {p1, p2,  p3,  p4,  p5,  p6,  p7, p8,
+                                                             p9, p10, p11, p12, p13, p14, p15};
+    std::array<std::string, kTurnStateSize> parameters;
+    for (std::size_t i = 0; i < kTurnStateSize; ++i)
+        if (!copyJavaString(env, javaStrings[i], parameters[i])) return;
+    deliverTurnState(turnStateFromJavaOrder(parameters));
+}
+
+inline constexpr const char* kManagerClass = "com/tolbin/appwarp/AppWarpManager";
+inline constexpr const char* kStartMPGameName = "nativeStartMPGame";
+inline constexpr const char* kStartMPGameSignature =
+    "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+    "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+    "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+    "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+
+}  // namespace pitcrew::jni

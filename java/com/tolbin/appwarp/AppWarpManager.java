@@ -1,0 +1,202 @@
+package com.tolbin.appwarp;
+
+import java.io.IOException;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Random;
+import java.util.concurrent.Executors;
+import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.TimeUnit;
+
+/**
+ * The game's multiplayer manager: finds an opponent, keeps the five-round match and its turns
+ * and reports scores. The game calls {@link #openAppWarp}, {@link #openFacebook} and {@link
+ * #updateScore}, and hears of every new turn state through {@link #nativeStartMPGame}.
+ *
+ * <p>The AppWarp service connection (matchmaking, Facebook login, the exchange of turns) lives
+ * behind this class. That service cannot be reached from here, so the match is played locally
+ * against an offline opponent: a random player is "Speedy Sam", a friend is picked from a small
+ * list. The match is kept in a file so it survives restarts: the system property {@code
+ * pitcrew.matchFile}, else the environment variable {@code PITCREW_MATCH_FILE}, else {@code
+ * $XDG_DATA_HOME/pitcrew/match.properties} (by default under {@code ~/.local/share}). After the
+ * local player's score, the opponent plays the same round a moment later ({@code
+ * pitcrew.opponentDelayMs}, 1500 by default). When both have played five rounds the match is
+ * over; the next request for an opponent starts a new one, and so does asking for the other
+ * kind of opponent than the stored match's.
+ *
+ * <p>All turn states are delivered from the manager's own thread, never from the caller's.
+ */
+public final class AppWarpManager {
+    /** Hears what the manager is told and what it reports; for hosts that watch a match. */
+    public interface Listener {
+        void scoreReported(String user, String score);
+
+        void turnStateDelivered(String[] parameters);
+    }
+
+    private static final String LOCAL_ID = "local-player";
+    private static final long DEFAULT_OPPONENT_DELAY_MS = 1500;
+
+    private static final ScheduledExecutorService worker =
+            Executors.newSingleThreadScheduledExecutor(task -> {
+                Thread thread = new Thread(task, "appwarp-match");
+                thread.setDaemon(true);
+                return thread;
+            });
+    private static final Random random = newRandom();
+
+    // Guarded by AppWarpManager.class.
+    private static LocalMatch match;
+    private static boolean matchLoaded;
+    private static volatile Listener listener;
+    // Touched by the worker thread only.
+    private static boolean gameMissingLogged;
+
+    private AppWarpManager() {}
+
+    /** Starts or resumes a match against a random opponent. */
+    public static void openAppWarp() {
+        open(LocalMatch.KIND_RANDOM);
+    }
+
+    /** Starts or resumes a match against one of the player's friends. */
+    public static void openFacebook() {
+        open(LocalMatch.KIND_FRIENDS);
+    }
+
+    /** The local player's result for the current turn: {@code score} is the turn's time text. */
+    public static void updateScore(String user, String score) {
+        Listener watcher = listener;
+        if (watcher != null) watcher.scoreReported(user, score);
+        String[] state;
+        boolean opponentToPlay;
+        synchronized (AppWarpManager.class) {
+            LocalMatch current = currentMatch();
+            if (current == null || !current.localToPlay()) {
+                log("score " + score + " ignored: it is not the local player's turn");
+                return;
+            }
+            if (!current.recordLocal(score)) log("score " + score + " ignored: no round left");
+            save(current);
+            state = current.parameters();
+            opponentToPlay = current.opponentToPlay();
+        }
+        worker.execute(() -> deliver(state));
+        if (opponentToPlay) scheduleOpponent();
+    }
+
+    public static void setListener(Listener watcher) {
+        listener = watcher;
+    }
+
+    /**
+     * A new turn state for the game, parameters in this order: local id, opponent id, the local
+     * scores of rounds 1 to 5, the opponent's scores of rounds 1 to 5, the turn holder's id, the
+     * local display name, the opponent's display name. Unplayed rounds are "0"; the turn holder
+     * equals the local id exactly when the local player may play.
+     */
+    static native void nativeStartMPGame(String localId, String opponentId, String own1,
+            String own2, String own3, String own4, String own5, String opp1, String opp2,
+            String opp3, String opp4, String opp5, String turn, String localName,
+            String opponentName);
+
+    private static void open(String kind) {
+        String[] state;
+        boolean opponentToPlay;
+        synchronized (AppWarpManager.class) {
+            LocalMatch current = currentMatch();
+            if (current == null || current.isOver() || !current.kind.equals(kind)) {
+                current = newMatch(kind);
+                log("new match against " + current.opponentName);
+                save(current);
+            }
+            match = current;
+            state = current.parameters();
+            opponentToPlay = current.opponentToPlay();
+        }
+        worker.execute(() -> deliver(state));
+        // Left off in the middle of the opponent's turn (the game was closed): it plays now.
+        if (opponentToPlay) scheduleOpponent();
+    }
+
+    private static LocalMatch newMatch(String kind) {
+        OfflineOpponent opponent = kind.equals(LocalMatch.KIND_FRIENDS)
+                ? OfflineOpponent.pickFriend(random)
+                : OfflineOpponent.RANDOM_PLAYER;
+        String localName = System.getProperty("pitcrew.playerName", "You");
+        return new LocalMatch(kind, LOCAL_ID, localName, opponent.id, opponent.name);
+    }
+
+    private static void scheduleOpponent() {
+        long delay = Long.getLong("pitcrew.opponentDelayMs", DEFAULT_OPPONENT_DELAY_MS);
+        worker.schedule(AppWarpManager::opponentPlays, delay, TimeUnit.MILLISECONDS);
+    }
+
+    private static void opponentPlays() {
+        String[] state;
+        synchronized (AppWarpManager.class) {
+            LocalMatch current = currentMatch();
+            if (current == null || !current.opponentToPlay()) return;
+            OfflineOpponent opponent =
+                    OfflineOpponent.forMatch(current.opponentId, current.opponentName);
+            current.recordOpponent(opponent.playRound(random));
+            save(current);
+            if (current.isOver()) log("match against " + current.opponentName + " is over");
+            state = current.parameters();
+        }
+        deliver(state);
+    }
+
+    private static void deliver(String[] p) {
+        Listener watcher = listener;
+        if (watcher != null) watcher.turnStateDelivered(p.clone());
+        try {
+            nativeStartMPGame(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10],
+                    p[11], p[12], p[13], p[14]);
+        } catch (UnsatisfiedLinkError e) {
+            if (!gameMissingLogged) log("no game library loaded: turn states go nowhere");
+            gameMissingLogged = true;
+        }
+    }
+
+    // Caller holds the class lock.
+    private static LocalMatch currentMatch() {
+        if (!matchLoaded) {
+            matchLoaded = true;
+            try {
+                match = LocalMatch.load(matchFile());
+            } catch (IOException | RuntimeException e) {
+                log("stored match unreadable, a new one starts: " + e.getMessage());
+            }
+        }
+        return match;
+    }
+
+    private static void save(LocalMatch current) {
+        try {
+            current.save(matchFile());
+        } catch (IOException e) {
+            log("match not saved to " + matchFile() + ": " + e);
+        }
+    }
+
+    private static Path matchFile() {
+        String path = System.getProperty("pitcrew.matchFile");
+        if (path == null || path.isEmpty()) path = System.getenv("PITCREW_MATCH_FILE");
+        if (path != null && !path.isEmpty()) return Paths.get(path);
+        String dataHome = System.getenv("XDG_DATA_HOME");
+        Path base = dataHome != null && !dataHome.isEmpty()
+                ? Paths.get(dataHome)
+                : Paths.get(System.getProperty("user.home"), ".local", "share");
+        return base.resolve("pitcrew").resolve("match.properties");
+    }
+
+    private static Random newRandom() {
+        Long seed = Long.getLong("pitcrew.opponentSeed");
+        return seed != null ? new Random(seed) : new Random();
+    }
+
+    private static void log(String line) {
+        System.err.println("AppWarpManager: " + line);
+    }
+}

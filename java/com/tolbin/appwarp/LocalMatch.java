@@ -1,0 +1,145 @@
+package com.tolbin.appwarp;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
+import java.util.Arrays;
+import java.util.Properties;
+
+/**
+ * One five-round match and the file it is kept in. The local player plays each round first,
+ * then the opponent; when both have five scores nobody holds the turn any more.
+ */
+final class LocalMatch {
+    static final int ROUNDS = 5;
+    /** The score of a round not yet played. */
+    static final String UNPLAYED = "0";
+    /** The turn holder of a finished match: matches neither player. */
+    static final String NOBODY = "none";
+    static final String KIND_RANDOM = "random";
+    static final String KIND_FRIENDS = "friends";
+
+    final String kind;
+    final String localId;
+    final String localName;
+    final String opponentId;
+    final String opponentName;
+    private final String[] own = new String[ROUNDS];
+    private final String[] opp = new String[ROUNDS];
+    private String turn;
+
+    LocalMatch(String kind, String localId, String localName, String opponentId,
+            String opponentName) {
+        this.kind = kind;
+        this.localId = localId;
+        this.localName = localName;
+        this.opponentId = opponentId;
+        this.opponentName = opponentName;
+        Arrays.fill(own, UNPLAYED);
+        Arrays.fill(opp, UNPLAYED);
+        turn = localId;
+    }
+
+    boolean localToPlay() {
+        return turn.equals(localId);
+    }
+
+    boolean opponentToPlay() {
+        return turn.equals(opponentId);
+    }
+
+    boolean isOver() {
+        return !localToPlay() && !opponentToPlay();
+    }
+
+    /**
+     * The local player's score of the round being played; the turn passes to the opponent.
+     * False, ending the match, when every round is played already (a hand-edited file).
+     */
+    boolean recordLocal(String score) {
+        int round = firstUnplayed(own);
+        if (round < 0) {
+            turn = NOBODY;
+            return false;
+        }
+        own[round] = score;
+        turn = opponentId;
+        return true;
+    }
+
+    /** The opponent's score of the same round; the turn comes back unless the match is over. */
+    boolean recordOpponent(String score) {
+        int round = firstUnplayed(opp);
+        if (round >= 0) opp[round] = score;
+        turn = firstUnplayed(own) >= 0 ? localId : NOBODY;
+        return round >= 0;
+    }
+
+    /** The fifteen strings of the turn-state callback, in its parameter order. */
+    String[] parameters() {
+        String[] p = new String[15];
+        p[0] = localId;
+        p[1] = opponentId;
+        System.arraycopy(own, 0, p, 2, ROUNDS);
+        System.arraycopy(opp, 0, p, 7, ROUNDS);
+        p[12] = turn;
+        p[13] = localName;
+        p[14] = opponentName;
+        return p;
+    }
+
+    private static int firstUnplayed(String[] scores) {
+        for (int i = 0; i < scores.length; i++) {
+            if (UNPLAYED.equals(scores[i])) return i;
+        }
+        return -1;
+    }
+
+    /** Writes a temporary file and renames it over the old one, so a crash never tears it. */
+    void save(Path file) throws IOException {
+        Properties p = new Properties();
+        p.setProperty("kind", kind);
+        p.setProperty("localId", localId);
+        p.setProperty("localName", localName);
+        p.setProperty("opponentId", opponentId);
+        p.setProperty("opponentName", opponentName);
+        p.setProperty("turn", turn);
+        for (int i = 0; i < ROUNDS; i++) {
+            p.setProperty("own" + (i + 1), own[i]);
+            p.setProperty("opp" + (i + 1), opp[i]);
+        }
+        Path dir = file.toAbsolutePath().getParent();
+        Files.createDirectories(dir);
+        Path temporary = Files.createTempFile(dir, "match", ".tmp");
+        try (OutputStream out = Files.newOutputStream(temporary)) {
+            p.store(out, "Pit Crew match");
+        }
+        Files.move(temporary, file, StandardCopyOption.REPLACE_EXISTING,
+                StandardCopyOption.ATOMIC_MOVE);
+    }
+
+    /** The stored match, or null when there is none or the file cannot be read. */
+    static LocalMatch load(Path file) throws IOException {
+        if (!Files.exists(file)) return null;
+        Properties p = new Properties();
+        try (InputStream in = Files.newInputStream(file)) {
+            p.load(in);
+        }
+        String[] names = {"kind", "localId", "localName", "opponentId", "opponentName", "turn"};
+        for (String name : names) {
+            if (p.getProperty(name) == null) throw new IOException("no " + name + " in " + file);
+        }
+        LocalMatch match = new LocalMatch(p.getProperty("kind"), p.getProperty("localId"),
+                p.getProperty("localName"), p.getProperty("opponentId"),
+                p.getProperty("opponentName"));
+        match.turn = p.getProperty("turn");
+        for (int i = 0; i < ROUNDS; i++) {
+            match.own[i] = p.getProperty("own" + (i + 1), UNPLAYED);
+            match.opp[i] = p.getProperty("opp" + (i + 1), UNPLAYED);
+        }
+        return match;
+    }
+}

@@ -1,0 +1,84 @@
+#include "app/loading_scene.h"
+
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
+#include "game/single_in_game.h"
+#include "menus/main_menu.h"
+#include "state/shared_class.h"
+
+engine::Scene* QRN_Loading::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (QRN_Loading* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+QRN_Loading* QRN_Loading::create() {
+    return createAndInit(new QRN_Loading());
+}
+
+bool QRN_Loading::init() {
+    if (!Layer::init()) return false;
+    winSize_ = engine::Director::instance().getWinSize();
+    // The next scene loads its pictures afresh, so the last screen's memory is given back.
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    engine::TextureCache::instance().removeAllTextures();
+    engine::LabelBMFont::purgeCachedFonts();
+    engine::log("loading initUI");
+    initUI();
+    return true;
+}
+
+void QRN_Loading::initUI() {
+    if (engine::Sprite* picture = engine::Sprite::create("imLoading.png")) {
+        const engine::Size& size = picture->getContentSize();
+        picture->setScaleX(winSize_.width / size.width);
+        picture->setScaleY(winSize_.height / size.height);
+        picture->setPosition(winSize_.width / 2, winSize_.height / 2);
+        addChild(picture, 0);
+    }
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(kShowSeconds),
+        engine::CallFunc::create([this] { runNextScene(); }),
+    }));
+}
+
+void QRN_Loading::runNextScene() {
+    unscheduleAllCallbacks();
+    engine::log("going to next scene");
+
+    engine::Director& director = engine::Director::instance();
+    QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
+    switch (shared->nextScene) {
+        case kNextSceneMainMenu:
+            // A pause taken during the game must not outlive the way back to the menu.
+            director.resume();
+            director.replaceScene(QRN_MainMenuOrvek::scene());
+            break;
+        case kNextSceneNormalGame:
+            engine::log("spNormal");
+            shared->isTutorial = false;
+            shared->isMultiplayer = false;
+            director.replaceScene(QRN_SingleInGame::scene());
+            break;
+        case kNextSceneTutorial:
+            shared->isTutorial = true;
+            shared->isMultiplayer = false;
+            director.replaceScene(QRN_SingleInGame::tutorial());
+            break;
+        case kNextSceneMultiplayerTurn:
+            // A turn is an ordinary stop; only the flag changes how it ends.
+            engine::log("Multiplayer");
+            shared->isTutorial = false;
+            shared->isMultiplayer = true;
+            director.replaceScene(QRN_SingleInGame::scene());
+            break;
+        default:
+            // Nobody chose a scene: the picture stays.
+            break;
+    }
+}

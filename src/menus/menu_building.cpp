@@ -1,0 +1,27 @@
+#include "menus/menu_building.h"
+
+#include "app/game_application.h"
+#include "engine/director.h"
+#include "engine/sprite.h"
+
+VQEngine::LayoutList makeLayoutList(const LayoutEntry* entries, std::size_t count) {
+    VQEngine::LayoutList items;
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        items.emplace_back(GameApplication::getItem(entries[i].image, entries[i].x, entries[i].y));
+    }
+    VQEngine::convertToDesignUnits(items, engine::Director::instance().getWinSize().width);
+    return items;
+}
+
+engine::Sprite* addWindowBackground(engine::Node* layer, const char* file) {
+    engine::Sprite* background = engine::Sprite::create(file);
+    if (!background) return nullptr;
+    const engine::Size win = engine::Director::instance().getWinSize();
+    const engine::Size& size = background->getContentSize();
+    background->setPosition(win.width / 2, win.height / 2);
+    background->setScaleX(win.width / size.width);
+    background->setScaleY(win.height / size.height);
+    layer->addChild(background, 0);
+    return background;
+}

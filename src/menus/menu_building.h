@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+#include "layout/vq_layout_item.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+// One row of a screen's layout table: image name and top-left corner in layout points.
+struct LayoutEntry {
+    const char* image;
+    float x, y;
+};
+
+// The screen's items in table order, converted to design units.
+VQEngine::LayoutList makeLayoutList(const LayoutEntry* entries, std::size_t count);
+
+template <std::size_t N>
+VQEngine::LayoutList makeLayoutList(const LayoutEntry (&entries)[N]) {
+    return makeLayoutList(entries, N);
+}
+
+// The picture `file` stretched over the whole window, centred, at z 0 of `layer`.
+engine::Sprite* addWindowBackground(engine::Node* layer, const char* file);

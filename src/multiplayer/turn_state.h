@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pitcrew {
+
+// One state of a match as the multiplayer manager reports it: fifteen strings in the order
+// the screen reads them (which is not the order the Java side passes them in).
+using TurnState = std::vector<std::string>;
+
+constexpr std::size_t kTurnStateSize = 15;
+constexpr int kMatchRounds = 5;
+
+// Where each entry sits in a TurnState.
+enum eTurnStateIndex : std::size_t {
+    kTurnOwnId = 0,
+    kTurnOpponentId = 1,
+    kTurnHolderId = 2,
+    kTurnOwnName = 3,
+    kTurnOpponentName = 4,
+    kTurnOwnScoreBefore = 4,  // own score of round n is at 4 + n
+    kTurnOppScoreBefore = 9,  // opponent's score of round n is at 9 + n
+};
+
+// The Java parameter (1-based) that fills each TurnState index.
+constexpr std::array<int, kTurnStateSize> kJavaParameterForIndex = {1, 2, 13, 14, 15, 3,  4, 5,
+                                                                    6, 7, 8,  9,  10, 11, 12};
+
+// Reorders the fifteen strings of a callback, given in Java parameter order, into a TurnState.
+TurnState turnStateFromJavaOrder(const std::array<std::string, kTurnStateSize>& parameters);
+
+// Whether the local player may play now: the turn holder is the local player, character for
+// character.
+bool isOwnTurn(const TurnState& state);
+
+// The match as the settings store keeps it between screens.
+struct StoredMatch {
+    std::string userName, oppName;
+    std::array<std::string, kMatchRounds> myScores, oppScores;  // round 1 first
+};
+
+// Writes the names and scores of `state` under "userName", "oppName", "myScore%d" and
+// "oppScore%d" (n = 1..5).
+void storeTurnState(const TurnState& state);
+// Reads them back, with "You", "Opponent" and "1" for keys never written.
+StoredMatch loadStoredMatch();
+
+}  // namespace pitcrew

@@ -1,0 +1,130 @@
+#include <string>
+
+#include "res_support.h"
+
+namespace res {
+namespace {
+
+using engine::LabelBMFont;
+using engine::Size;
+
+// 'A' and 'B' with different offsets, a space glyph, and a kerning pair A-B.
+const std::string kHeader =
+    "info face=\"Test Face\" size=16 bold=0 italic=0 padding=0,0,0,0 spacing=1,1\n"
+    "common lineHeight=16 base=12 scaleW=32 scaleH=32 pages=1 packed=0\n";
+const std::string kPage = "page id=0 file=\"font.png\"\n";
+const std::string kChars =
+    "chars count=3\n"
+    "char id=65 x=0 y=0 width=8 height=10 xoffset=1 yoffset=2 xadvance=10 page=0 chnl=15\n"
+    "char id=66 x=8 y=0 width=6 height=10 xoffset=0 yoffset=4 xadvance=7 page=0 chnl=15\n"
+    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0 chnl=15\n"
+    "kernings count=1\n"
+    "kerning first=65 second=66 amount=-2\n";
+
+class BitmapFontTest : public ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        writePng(asset("font.png"), 32, 32, [](int, int) { return 0xffffffffu; });
+    }
+    LabelBMFont* label(const std::string& text, const std::string& font = kHeader + kPage + kChars) {
+        writeText(asset("test.fnt"), font);
+        return LabelBMFont::create(text, "test.fnt");
+    }
+};
+
+struct SizeCase {
+    const char* text;
+    Size size;
+};
+
+TEST_F(BitmapFontTest, ContentSizeFollowsAdvancesKerningAndLines) {
+    const SizeCase cases[] = {
+        {"A", {10, 16}},      {"AB", {10 - 2 + 7, 16}},  {"BA", {7 + 10, 16}},
+        {"A B", {10 + 5 + 7, 16}}, {"A\nAB", {15, 32}}, {"AB\nA\n", {15, 48}},
+        {"A?A", {20, 16}},    {"", {0, 16}},
+    };
+    LabelBMFont* l = label("");
+    ASSERT_NE(l, nullptr);
+    for (const SizeCase& c : cases) {
+        l->setString(c.text);
+        EXPECT_EQ(l->getContentSize(), c.size) << '"' << c.text << '"';
+        EXPECT_EQ(l->getString(), c.text);
+    }
+}
+
+TEST_F(BitmapFontTest, GlyphQuadsSitAtTheirOffsetsBelowEachLineTop) {
+    LabelBMFont* l = label("AB\nA");
+    ASSERT_NE(l, nullptr);
+    l->setColor(engine::Color3B(255, 0, 0));
+    QuadLog out;
+    l->draw(out, engine::AffineTransform::identity(), 200);
+    ASSERT_EQ(out.quads.size(), 3u);
+
+    struct Box {
+        float left, bottom, right, top;
+    };
+    // Two lines of 16: the first line's top is y = 32, the second's y = 16.
+    const Box expected[] = {{1, 20, 9, 30}, {8, 18, 14, 28}, {1, 4, 9, 14}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const engine::Quad& q = out.quads[i];
+        EXPECT_EQ(q.color, engine::Color4B(255, 0, 0, 200));
+        EXPECT_EQ(q.corners[0].x, expected[i].left);
+        EXPECT_EQ(q.corners[0].y, expected[i].bottom);
+        EXPECT_EQ(q.corners[3].x, expected[i].right);
+        EXPECT_EQ(q.corners[3].y, expected[i].top);
+    }
+    // 'A' comes from the page's top-left 8 x 10 pixels, v running down the page.
+    EXPECT_FLOAT_EQ(out.quads[0].corners[0].u, 0);
+    EXPECT_FLOAT_EQ(out.quads[0].corners[0].v, 10.0f / 32);
+    EXPECT_FLOAT_EQ(out.quads[0].corners[3].u, 8.0f / 32);
+    EXPECT_FLOAT_EQ(out.quads[0].corners[3].v, 0);
+}
+
+TEST_F(BitmapFontTest, GlyphOutsideThePageIsReportedAndLeftOut) {
+    LogCapture log;
+    LabelBMFont* l = label("ACA", kHeader + kPage + kChars +
+                                      "char id=67 x=30 y=0 width=8 height=10 xadvance=9 page=0\n");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(20, 16));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("test.fnt"), std::string::npos) << log.lines[0];
+}
+
+struct BadFontCase {
+    const char* name;
+    std::string text;
+};
+
+const BadFontCase kBadFonts[] = {
+    {"NoCommonLine", kPage + kChars},
+    {"NoPage", kHeader + kChars},
+    {"MissingPagePicture", kHeader + "page id=0 file=\"nowhere.png\"\n" + kChars},
+    {"UnclosedQuote", kHeader + "page id=0 file=\"font.png\n" + kChars},
+    {"WordForANumber", kHeader + kPage + "char id=65 x=zero y=0 width=8 height=10\n"},
+    {"CharWithoutSize", kHeader + kPage + "char id=65 x=0 y=0\n"},
+    {"ZeroLineHeight", "common lineHeight=0 base=0 scaleW=32 scaleH=32 pages=1\n" + kPage},
+};
+
+class BadFontTest : public BitmapFontTest, public ::testing::WithParamInterface<BadFontCase> {};
+
+TEST_P(BadFontTest, GivesNoLabelAndOneLineNamingTheFont) {
+    LogCapture log;
+    EXPECT_EQ(label("AB", GetParam().text), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("test.fnt"), std::string::npos) << log.lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, BadFontTest, ::testing::ValuesIn(kBadFonts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BitmapFontTest, MissingFontFileGivesNoLabel) {
+    LogCapture log;
+    EXPECT_EQ(LabelBMFont::create("AB", "absent.fnt"), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("absent.fnt"), std::string::npos) << log.lines[0];
+}
+
+}  // namespace
+}  // namespace res

@@ -1,0 +1,121 @@
+#include <string>
+#include <vector>
+
+#include "layout/vq_scene_mgr.h"
+#include "menus/about_screen.h"
+#include "menus/main_menu.h"
+#include "menus/records_screen.h"
+#include "shell_fixture.h"
+#include "state/shared_class.h"
+
+namespace {
+
+constexpr float E = QRN_SharedClass::kEmptySlot;
+
+class Records : public ShellTest {
+  protected:
+    void store(const std::vector<float>& times) {
+        engine::Settings& settings = engine::Settings::instance();
+        settings.setBool("bHasSavedRecords", true);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            settings.setFloat("bestTime" + std::to_string(i), times[i]);
+        }
+    }
+    engine::Node* panel() const { return screenNode()->getChildByTag(QRN_RecordsOrvek::kTagPanel); }
+    std::vector<engine::LabelBMFont*> rows() const {
+        std::vector<engine::LabelBMFont*> labels;
+        for (const auto& child : panel()->getChildren()) {
+            if (auto* label = dynamic_cast<engine::LabelBMFont*>(child.get()))
+                labels.push_back(label);
+        }
+        return labels;
+    }
+};
+
+TEST_F(Records, AFreshInstallShowsAnEmptyPanel) {
+    start(QRN_RecordsOrvek::scene());
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->getOpacity(), 199);
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(Records, RowsStepDownFromEightyPercentOfThePanelBestFirst) {
+    struct RowsCase {
+        std::vector<float> stored;
+        std::vector<std::string> texts;
+    };
+    const RowsCase cases[] = {
+        {{12.345f, E, E, E, E, E, E}, {"  12.345"}},
+        {{75.5f, 12.345f, E, E, E, E, E}, {"  12.345", "1:15.500"}},  // loaded in order
+        {{1, 2, 3, 4, 5, 6, 600.25f},
+         {"  01.000", "  02.000", "  03.000", "  04.000", "  05.000", "  06.000", "10:00.250"}},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.texts.size());
+        engine::Settings::instance().clearInMemory();
+        store(c.stored);
+        start(QRN_RecordsOrvek::scene());
+
+        const std::vector<engine::LabelBMFont*> labels = rows();
+        ASSERT_EQ(labels.size(), c.texts.size());
+        const engine::Size box = panel()->boundingBox().size;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            engine::LabelBMFont* row = labels[i];
+            EXPECT_EQ(row->getString(), c.texts[i]);
+            EXPECT_EQ(row->getColor(), engine::Color3B(255, 0, 0));
+            EXPECT_EQ(row->getScale(), 0.8f);
+            EXPECT_EQ(row->getAnchorPoint(), engine::Vec2(0, 0));
+            const float height = row->boundingBox().size.height;
+            EXPECT_GT(height, 0);
+            EXPECT_FLOAT_EQ(row->getPositionX(), 0.25f * box.width);
+            EXPECT_FLOAT_EQ(row->getPositionY(), 0.8f * box.height - float(i) * 0.9f * height);
+        }
+        nlohmann::json state;
+        screen<QRN_RecordsOrvek>()->describeState(state);
+        EXPECT_EQ(state["recordRows"].get<std::vector<std::string>>(), c.texts);
+    }
+}
+
+TEST_F(Records, OnlyTheMenuButtonLeavesAndItEmptiesTheTextureCacheFirst) {
+    start(QRN_RecordsOrvek::scene());
+    for (int other : {0, 4, 8}) {
+        engine::RefPtr<engine::Node> picture = screenNode()->getChildByTag(other);
+        screen<QRN_RecordsOrvek>()->redirector(picture);
+        EXPECT_TRUE(logged("record redirector : " + std::to_string(other)));
+    }
+    runFrames(1);
+    ASSERT_NE(screen<QRN_RecordsOrvek>(), nullptr);
+
+    engine::Texture* before = engine::TextureCache::instance().textureForKey("imStock2.png");
+    ASSERT_NE(before, nullptr);
+    menuItem(QRN_RecordsOrvek::kTagMainMenu)->activate();
+    runFrames(1);
+    ASSERT_NE(screen<QRN_MainMenuOrvek>(), nullptr);
+    // The menu's background was loaded again, not found in the cache.
+    EXPECT_NE(engine::TextureCache::instance().textureForKey("imStock2.png"), before);
+}
+
+class About : public ShellTest {};
+
+TEST_F(About, CreditsOnAFaintPanelWithOneWayBack) {
+    start(QRN_AboutOrvek::scene());
+    engine::Node* about = screenNode();
+    ASSERT_NE(about, nullptr);
+    ASSERT_NE(about->getChildByTag(QRN_AboutOrvek::kTagPanel), nullptr);
+    EXPECT_EQ(about->getChildByTag(QRN_AboutOrvek::kTagPanel)->getOpacity(), 199);
+    for (int picture : {0, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13}) {
+        EXPECT_NE(dynamic_cast<engine::Sprite*>(about->getChildByTag(picture)), nullptr) << picture;
+    }
+    ASSERT_NE(menuItem(QRN_AboutOrvek::kTagMainMenu), nullptr);
+    EXPECT_EQ(about->getChildByTag(VQEngine::VQSceneMgr::kMenuTag)->getChildren().size(), 1u);
+
+    // Back to the menu without the loading screen: next scene is untouched.
+    QRN_SharedClass::sharedInstance()->nextScene = kNextSceneTutorial;
+    tap(centreOf(menuItem(QRN_AboutOrvek::kTagMainMenu)));
+    runFrames(1);
+    EXPECT_TRUE(logged("about redirector : 4"));
+    EXPECT_NE(screen<QRN_MainMenuOrvek>(), nullptr);
+    EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene, kNextSceneTutorial);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// Runs the real pitcrew executable the way scripts and tools do.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+class PitcrewBinary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pitcrew-host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::vector<std::string> headless(const std::vector<std::string>& more) const {
+        std::vector<std::string> args{"--headless", "--settings", (dir_ / "settings.json").string(),
+                                      "--assets", PITCREW_TEST_ASSET_DIR};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
+    fs::path write(const std::string& name, const std::string& text) const {
+        fs::path p = dir_ / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    // Runs pitcrew with no display and dummy SDL devices; `stdinText` is its whole input.
+    Result run(const std::vector<std::string>& args, const std::string& stdinText = "") const {
+        const fs::path in = write("stdin.txt", stdinText), out = dir_ / "stdout.txt",
+                       err = dir_ / "stderr.txt";
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(open(in.c_str(), O_RDONLY), 0);
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            exec(args);
+        }
+        Result r;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+
+    [[noreturn]] static void exec(const std::vector<std::string>& args) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv{const_cast<char*>(PITCREW_TEST_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(PITCREW_TEST_BINARY, argv.data());
+        _exit(127);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
+    const struct {
+        const char* script;
+        const char* message;
+        std::size_t stateLinesBefore;
+    } cases[] = {
+        {"frames 1\n# a comment\n\ntap 1\n", "script:4: expected \"tap X Y\", got 1 value(s)\n", 0},
+        {"state\nfly 1 2\nstate\n", "script:2: unknown command \"fly\"", 1},
+        {"state\nstate\nwait x\n", "script:3: expected a number for SECONDS", 2},
+        {"turn {}\n", "script:1: \"turn JSON\" is not available yet", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        Result r = run(headless({"--script", write("bad.txt", c.script).string()}));
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(lines(r.out).size(), c.stateLinesBefore);
+    }
+}
+
+TEST_F(PitcrewBinary, StateLinesAreTheOnlyOutputAndParseAsJson) {
+    const std::string script = "state\nframes 30\ntap 480 320\ndrag 100 100 300 200 4\nstate\n";
+    for (bool fromStdin : {false, true}) {
+        SCOPED_TRACE(fromStdin ? "stdin" : "file");
+        Result r = fromStdin ? run(headless({"--script", "-"}), script)
+                             : run(headless({"--script", write("s.txt", script).string()}));
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> out = lines(r.out);
+        ASSERT_EQ(out.size(), 2u) << r.out;
+        for (const std::string& line : out) {
+            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            ASSERT_FALSE(j.is_discarded()) << line;
+            EXPECT_TRUE(j.is_object()) << line;
+        }
+    }
+}
+
+TEST_F(PitcrewBinary, StandardInputIsAnsweredAsItArrives) {
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const std::vector<std::string> args = headless({"--script", "-"});
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        dup2(open("/dev/null", O_WRONLY), 2);
+        close(toChild[1]);
+        close(fromChild[0]);
+        exec(args);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    FILE* ask = fdopen(toChild[1], "w");
+    FILE* answer = fdopen(fromChild[0], "r");
+    // Each answer is read while the input is still open, so it cannot wait for the end.
+    for (int i = 0; i < 2; ++i) {
+        std::fputs("frames 2\nstate\n", ask);
+        std::fflush(ask);
+        char buffer[1 << 16];
+        ASSERT_NE(std::fgets(buffer, sizeof buffer, answer), nullptr);
+        EXPECT_TRUE(nlohmann::json::accept(std::string(buffer)));
+    }
+    std::fclose(ask);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::fclose(answer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(PitcrewBinary, ShotWritesA960x640Png) {
+    const fs::path png = dir_ / "splash.png";
+    Result r = run(
+        headless({"--script", write("s.txt", "frames 10\nshot " + png.string() + "\n").string()}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string bytes = slurp(png);
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(bytes[at])) << 24) |
+               (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint8_t(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 960u);
+    EXPECT_EQ(be32(20), 640u);
+}
+
+TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
+    const fs::path empty = dir_ / "empty", partial = dir_ / "partial";
+    fs::create_directories(empty);
+    fs::create_directories(partial);
+    std::ofstream(partial / "manifest.txt") << "image here.png\nimage gone.png\nfont gone.fnt\n";
+    std::ofstream(partial / "here.png") << "x";
+    const struct {
+        fs::path dir;
+        std::vector<std::string> named;
+    } cases[] = {
+        {empty, {"manifest.txt"}},
+        {partial, {"gone.png", "gone.fnt"}},
+    };
+    for (const auto& c : cases) {
+        for (bool headlessMode : {true, false}) {
+            std::vector<std::string> args{"--assets", c.dir.string(), "--settings",
+                                          (dir_ / "s.json").string()};
+            if (headlessMode) args.push_back("--headless");
+            Result r = run(args);
+            EXPECT_EQ(r.code, 3);
+            for (const std::string& name : c.named) {
+                EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+            }
+            EXPECT_EQ(r.err.find("here.png\n"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("run the build (cmake --build "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("or pass --assets DIR"), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(dir_ / "s.json"));
+        }
+    }
+}
+
+TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"--settings", (dir_ / "s.json").string(), "--assets", PITCREW_TEST_ASSET_DIR},
+         1,
+         "pitcrew: no display found; run headless with --headless [--script FILE | --script - | "
+         "--autoplay N]\n"},
+        {{"--fly"}, 2, "pitcrew: unknown option \"--fly\"\n"},
+        {{"--frames", "many"}, 2, "pitcrew: --frames needs a whole number, got \"many\"\n"},
+        {headless({"--script", (dir_ / "none.txt").string()}), 2, "cannot read the script"},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
