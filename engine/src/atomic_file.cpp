@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-std::string reason(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
+std::string reason(const char* step) {
+    return std::string(step) + ": " + std::strerror(errno);
+}
 
 bool writeAll(int fd, const std::string& contents) {
     const char* p = contents.data();
@@ -30,8 +32,7 @@ bool writeAll(int fd, const std::string& contents) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& contents,
-                         std::string* error) {
+bool writeFileAtomically(const std::string& path, const std::string& contents, std::string* error) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -52,8 +53,10 @@ bool writeFileAtomically(const std::string& path, const std::string& contents,
     }
     const std::string tempPath(temp.data());
     std::string failure;
-    if (!writeAll(fd, contents)) failure = reason("cannot write");
-    else if (::fsync(fd) != 0) failure = reason("cannot sync");
+    if (!writeAll(fd, contents))
+        failure = reason("cannot write");
+    else if (::fsync(fd) != 0)
+        failure = reason("cannot sync");
     if (::close(fd) != 0 && failure.empty()) failure = reason("cannot close");
     if (failure.empty() && ::rename(tempPath.c_str(), path.c_str()) != 0)
         failure = reason("cannot rename");

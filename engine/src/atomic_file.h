@@ -8,7 +8,6 @@ namespace engine {
 // old file or the new one: a temporary file in the same folder is written, synced and renamed
 // over it, then the folder is synced. Missing folders are created. False, with the reason in
 // `error`, when any step fails (the old file is then untouched).
-bool writeFileAtomically(const std::string& path, const std::string& contents,
-                         std::string* error);
+bool writeFileAtomically(const std::string& path, const std::string& contents, std::string* error);
 
 }  // namespace engine

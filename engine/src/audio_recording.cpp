@@ -22,7 +22,9 @@ std::string volumeText(float volume) {
     return s;
 }
 
-float clampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+float clampVolume(float volume) {
+    return std::clamp(volume, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -32,7 +34,9 @@ Audio& Audio::instance() {
     return *audio;
 }
 
-void Audio::setInstance(std::unique_ptr<Audio> audio) { current() = std::move(audio); }
+void Audio::setInstance(std::unique_ptr<Audio> audio) {
+    current() = std::move(audio);
+}
 
 void RecordingAudio::preloadBackgroundMusic(const std::string& file) {
     calls_.push_back("preloadBackgroundMusic " + file);
@@ -64,7 +68,9 @@ unsigned RecordingAudio::playEffect(const std::string& file, bool loop) {
     return nextEffect_++;
 }
 
-void RecordingAudio::stopAllEffects() { calls_.push_back("stopAllEffects"); }
+void RecordingAudio::stopAllEffects() {
+    calls_.push_back("stopAllEffects");
+}
 
 void RecordingAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);

@@ -12,7 +12,7 @@ namespace engine {
 // A font in the BMFont text format: one page picture and its glyph rectangles.
 struct BitmapFont {
     struct Char {
-        Rect source;  // page pixels, origin top-left
+        Rect source;                     // page pixels, origin top-left
         float xOffset = 0, yOffset = 0;  // from the pen and from the line top, y down
         float xAdvance = 0;
     };

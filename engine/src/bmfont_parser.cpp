@@ -65,10 +65,9 @@ bool required(const Line& line, const char* key, long* out) {
 bool readChar(const Line& line, BitmapFont* font, std::string* error) {
     long id, x, y, w, h, xo = 0, yo = 0, adv = 0, page = 0;
     if (!required(line, "id", &id) || id < 0 || !required(line, "x", &x) ||
-        !required(line, "y", &y) || !required(line, "width", &w) ||
-        !required(line, "height", &h) || w < 0 || h < 0 || !number(line, "xoffset", 0, &xo) ||
-        !number(line, "yoffset", 0, &yo) || !number(line, "xadvance", 0, &adv) ||
-        !number(line, "page", 0, &page)) {
+        !required(line, "y", &y) || !required(line, "width", &w) || !required(line, "height", &h) ||
+        w < 0 || h < 0 || !number(line, "xoffset", 0, &xo) || !number(line, "yoffset", 0, &yo) ||
+        !number(line, "xadvance", 0, &adv) || !number(line, "page", 0, &page)) {
         *error = "a char line without numeric id, x, y, width and height";
         return false;
     }

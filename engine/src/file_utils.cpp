@@ -13,7 +13,9 @@ FileUtils& FileUtils::instance() {
     return *utils;
 }
 
-void FileUtils::setAssetRoot(const std::string& dir) { root_ = dir.empty() ? "." : dir; }
+void FileUtils::setAssetRoot(const std::string& dir) {
+    root_ = dir.empty() ? "." : dir;
+}
 
 std::string FileUtils::fullPath(const std::string& name) const {
     if (name.empty() || name.front() == '/') return name;

@@ -104,7 +104,9 @@ LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fnt
     return label;
 }
 
-void LabelBMFont::purgeCachedFonts() { fontCache().clear(); }
+void LabelBMFont::purgeCachedFonts() {
+    fontCache().clear();
+}
 
 void LabelBMFont::setString(const std::string& text) {
     text_ = text;
@@ -135,8 +137,9 @@ void LabelBMFont::layout() {
         }
         if (previous) pen += font.kerningBetween(previous, code);
         if (c->source.size.width > 0 && c->source.size.height > 0)
-            glyphs_.push_back({c->source, Rect(pen + c->xOffset, line * font.lineHeight + c->yOffset,
-                                               c->source.size.width, c->source.size.height)});
+            glyphs_.push_back(
+                {c->source, Rect(pen + c->xOffset, line * font.lineHeight + c->yOffset,
+                                 c->source.size.width, c->source.size.height)});
         pen += c->xAdvance;
         previous = code;
     }

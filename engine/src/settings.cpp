@@ -103,8 +103,10 @@ void Settings::open(const std::string& path) {
     nlohmann::json doc;
     if (read == Read::kRead) {
         doc = nlohmann::json::parse(text, nullptr, false);
-        if (doc.is_discarded()) problem = "not JSON";
-        else if (!doc.is_object()) problem = "not a JSON object";
+        if (doc.is_discarded())
+            problem = "not JSON";
+        else if (!doc.is_object())
+            problem = "not a JSON object";
     }
     if (!problem.empty()) {
         log("settings %s: %s; %s, starting with empty settings", path.c_str(), problem.c_str(),
@@ -113,7 +115,8 @@ void Settings::open(const std::string& path) {
     }
     for (const auto& [key, value] : doc.items()) {
         SettingValue setting;
-        if (toSetting(value, &setting)) values_[key] = std::move(setting);
+        if (toSetting(value, &setting))
+            values_[key] = std::move(setting);
         else
             log("settings %s: key \"%s\" holds a %s, not a bool, number or string; dropped",
                 path.c_str(), key.c_str(), value.type_name());
@@ -153,7 +156,9 @@ void Settings::setString(const std::string& key, const std::string& value) {
     dirty_ = true;
 }
 
-bool Settings::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Settings::hasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 bool Settings::flush() {
     if (!dirty_) return true;
@@ -165,9 +170,12 @@ bool Settings::flush() {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         // As a double, a float's shortest decimal form reads back as exactly the same float.
-        if (const float* f = std::get_if<float>(&value)) doc[key] = double(*f);
-        else if (const bool* b = std::get_if<bool>(&value)) doc[key] = *b;
-        else doc[key] = std::get<std::string>(value);
+        if (const float* f = std::get_if<float>(&value))
+            doc[key] = double(*f);
+        else if (const bool* b = std::get_if<bool>(&value))
+            doc[key] = *b;
+        else
+            doc[key] = std::get<std::string>(value);
     }
     // Bytes that are not UTF-8 cannot be JSON; they become U+FFFD rather than lose the file.
     const std::string text =

@@ -55,7 +55,9 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
     return sprite;
 }
 
-Sprite* Sprite::create() { return createAndInit(new Sprite()); }
+Sprite* Sprite::create() {
+    return createAndInit(new Sprite());
+}
 
 void Sprite::setTexture(Texture* texture) {
     // A sprite that had no picture yet has no rectangle to keep: it shows the whole texture.
@@ -115,8 +117,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     const Size& box = getContentSize();
     const float left = (box.width - w) / 2 + (flipX_ ? -frameOffset_.x : frameOffset_.x);
     const float bottom = (box.height - h) / 2 + (flipY_ ? -frameOffset_.y : frameOffset_.y);
-    const Vec2 corner[4] = {{left, bottom}, {left + w, bottom}, {left, bottom + h},
-                            {left + w, bottom + h}};
+    const Vec2 corner[4] = {
+        {left, bottom}, {left + w, bottom}, {left, bottom + h}, {left + w, bottom + h}};
 
     const float pw = float(texture->pixelsWide()), ph = float(texture->pixelsHigh());
     const float u0 = rect_.minX() / pw, v0 = rect_.minY() / ph;

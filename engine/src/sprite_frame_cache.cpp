@@ -22,8 +22,8 @@ std::string besideSheet(const std::string& sheetName, const std::string& pageFil
 bool insidePage(const SheetFrame& f, const Texture& page) {
     const float across = f.rotated ? f.rect.size.height : f.rect.size.width;
     const float down = f.rotated ? f.rect.size.width : f.rect.size.height;
-    return f.rect.minX() >= 0 && f.rect.minY() >= 0 && f.rect.minX() + across <= page.pixelsWide() &&
-           f.rect.minY() + down <= page.pixelsHigh();
+    return f.rect.minX() >= 0 && f.rect.minY() >= 0 &&
+           f.rect.minX() + across <= page.pixelsWide() && f.rect.minY() + down <= page.pixelsHigh();
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -50,8 +50,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     }
     const std::string pageName = besideSheet(plistName, sheet.pageFile);
     if (!FileUtils::instance().exists(pageName)) {
-        log("sprite sheet %s: its page %s is missing; its frames are not available",
-            path.c_str(), FileUtils::instance().fullPath(pageName).c_str());
+        log("sprite sheet %s: its page %s is missing; its frames are not available", path.c_str(),
+            FileUtils::instance().fullPath(pageName).c_str());
         return false;
     }
     // The texture cache logs why a page that is there cannot be decoded.
@@ -92,7 +92,9 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (frame) frames_[name] = frame;
 }
 
-void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+}
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = frames_.begin(); it != frames_.end();)

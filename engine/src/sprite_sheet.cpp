@@ -1,9 +1,8 @@
 #include "sprite_sheet.h"
 
-#include <pugixml.hpp>
-
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 
 namespace engine {
 
@@ -40,8 +39,10 @@ bool readFrame(const pugi::xml_node& dict, SheetFrame* frame) {
     frame->rect = Rect(r[0], r[1], r[2], r[3]);
 
     if (pugi::xml_node rotated = lookup(dict, "rotated")) {
-        if (std::strcmp(rotated.name(), "true") == 0) frame->rotated = true;
-        else if (std::strcmp(rotated.name(), "false") != 0) return false;
+        if (std::strcmp(rotated.name(), "true") == 0)
+            frame->rotated = true;
+        else if (std::strcmp(rotated.name(), "false") != 0)
+            return false;
     }
 
     frame->originalSize = frame->rect.size;
@@ -92,8 +93,10 @@ bool readSpriteSheet(const std::string& path, SheetDescription* out, std::string
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         SheetFrame frame;
         frame.name = key.child_value();
-        if (readFrame(key.next_sibling(), &frame)) out->frames.push_back(frame);
-        else out->badFrames.push_back(frame.name);
+        if (readFrame(key.next_sibling(), &frame))
+            out->frames.push_back(frame);
+        else
+            out->badFrames.push_back(frame.name);
     }
     return true;
 }

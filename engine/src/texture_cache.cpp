@@ -36,9 +36,13 @@ void TextureCache::removeTexture(Texture* texture) {
         it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
 }
 
-void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
+void TextureCache::removeTextureForKey(const std::string& name) {
+    textures_.erase(name);
+}
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();)
@@ -56,6 +60,8 @@ std::size_t TextureCache::cachedBytes() const {
     return bytes;
 }
 
-std::size_t TextureCache::residentBytes() const { return Texture::liveBytes(); }
+std::size_t TextureCache::residentBytes() const {
+    return Texture::liveBytes();
+}
 
 }  // namespace engine

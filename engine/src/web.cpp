@@ -69,9 +69,12 @@ bool isOpenableUrl(const std::string& url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;
     std::size_t rest;
-    if (startsWithNoCase(url, "http://")) rest = 7;
-    else if (startsWithNoCase(url, "https://")) rest = 8;
-    else return false;
+    if (startsWithNoCase(url, "http://"))
+        rest = 7;
+    else if (startsWithNoCase(url, "https://"))
+        rest = 8;
+    else
+        return false;
     // Authority: [user@]host[:port], up to the path, query or fragment.
     std::string authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
     if (const std::size_t at = authority.rfind('@'); at != std::string::npos)

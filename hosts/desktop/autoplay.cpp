@@ -2,12 +2,58 @@
 
 #include <cstdio>
 
+#include "app/state_report.h"
+#include "autoplay_bot.h"
+#include "engine/backend/software_shot.h"
+#include "engine/director.h"
+
 namespace desktop {
 
-int runAutoplay(int /*stops*/) {
-    // The bot needs the game scene to play against; until then say so plainly.
-    std::fprintf(stderr, "autoplay is not available yet\n");
-    return 1;
+namespace {
+constexpr float kFrameTime = 1.0f / 60;
+constexpr int kStuckExit = 4;
+const char* const kTimeNames[] = {"total", "first side", "second side", "lug nuts",
+                                  "jack",  "gas",        "reaction"};
+
+void feed(int phase, int id, engine::Vec2 designPoint) {
+    auto& director = engine::Director::instance();
+    engine::Vec2 view = director.convertToView(designPoint);
+    std::vector<engine::TouchPoint> points{{id, view.x, view.y}};
+    if (phase == 0) director.touchesBegan(points);
+    if (phase == 1) director.touchesMoved(points);
+    if (phase == 2) director.touchesEnded(points);
+}
+
+void printStop(std::size_t number, const AutoplayBot::StopTimes& times) {
+    std::printf("stop %zu:", number);
+    for (std::size_t i = 0; i < times.size(); ++i)
+        std::printf("%s %s %s", i ? " |" : "", kTimeNames[i], times[i].c_str());
+    std::printf("\n");
+    std::fflush(stdout);
+}
+}  // namespace
+
+int runAutoplay(int stops, const std::string& shot) {
+    AutoplayBot bot(stops, {[](int id, engine::Vec2 p) { feed(0, id, p); },
+                            [](int id, engine::Vec2 p) { feed(1, id, p); },
+                            [](int id, engine::Vec2 p) { feed(2, id, p); }});
+    auto& director = engine::Director::instance();
+    std::size_t printed = 0;
+    while (!bot.finished() && !director.isEnded()) {
+        bot.beforeFrame(pitcrew::describeState());
+        director.mainLoop(kFrameTime);
+        while (printed < bot.stops().size()) {
+            printStop(printed + 1, bot.stops()[printed]);
+            ++printed;
+        }
+    }
+    if (!shot.empty() && !engine::saveSceneShot(shot)) return 1;
+    if (bot.stuck() || int(bot.stops().size()) < stops) {
+        std::fprintf(stderr, "autoplay: the bot got stuck after %zu of %d stops; last state:\n%s\n",
+                     bot.stops().size(), stops, pitcrew::describeState().dump().c_str());
+        return kStuckExit;
+    }
+    return 0;
 }
 
 }  // namespace desktop

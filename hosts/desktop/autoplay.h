@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string>
+
 namespace desktop {
 
-// Plays `stops` complete normal stops through the touch path and prints each stop's times.
-// Returns the process exit code.
-int runAutoplay(int stops);
+// Lets the bot play `stops` complete normal stops from the main menu through the touch path,
+// pressing Retry between them, and prints each stop's seven times as one line. With `shot`
+// set, the last results screen is saved there. Returns the process exit code: 0 when every
+// stop finished, 4 when the bot got stuck.
+int runAutoplay(int stops, const std::string& shot);
 
 }  // namespace desktop

@@ -21,7 +21,7 @@ namespace {
 constexpr int kViewW = 960, kViewH = 640;
 
 int drive(const Options& options) {
-    if (options.autoplayStops) return runAutoplay(*options.autoplayStops);
+    if (options.autoplayStops) return runAutoplay(*options.autoplayStops, options.shot);
     if (options.frames) {
         runHeadlessFrames(*options.frames);
         return 0;

@@ -19,6 +19,7 @@ const char* const kUsage =
     "  --log FILE           engine log to FILE instead of standard error\n"
     "  --window WxH         window size (default 960x640)\n"
     "  --window-shot FILE   save the window's picture after one second and quit\n"
+    "  --shot FILE          with --autoplay: save the last results screen as a PNG\n"
     "  --test-scene         a small engine scene instead of the game\n";
 
 namespace {
@@ -71,12 +72,13 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             if (!parseCount(v, &n)) return bad(arg + " needs a whole number, got \"" + v + "\"");
             (arg == "--frames" ? o.frames : o.autoplayStops) = n;
         } else if (arg == "--assets" || arg == "--settings" || arg == "--log" ||
-                   arg == "--window-shot") {
+                   arg == "--window-shot" || arg == "--shot") {
             const char* v = value("a path");
             if (!v) return std::nullopt;
             (arg == "--assets"     ? o.assetDir
              : arg == "--settings" ? o.settingsPath
              : arg == "--log"      ? o.logFile
+             : arg == "--shot"     ? o.shot
                                    : o.windowShot) = v;
         } else if (arg == "--window") {
             const char* v = value("a size such as 1024x768");

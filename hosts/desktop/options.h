@@ -19,6 +19,7 @@ struct Options {
     std::string logFile;       // empty: standard error
     int windowWidth = 960, windowHeight = 640;
     std::string windowShot;  // save the window's picture here once the first second is drawn
+    std::string shot;        // autoplay: save the results screen here when the bot is done
 };
 
 // Null, with `error` naming the bad argument, when the command line is wrong.

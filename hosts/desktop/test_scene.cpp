@@ -1,6 +1,6 @@
 #include "test_scene.h"
 
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,11 +91,12 @@ engine::Scene* buildTestScene() {
     }
 
     if (images.size() >= 3) {
-        int taps = 0;
-        engine::MenuItemSprite* button = engine::MenuItemImage::create(
-            images[1], images[2], [ttfLabel, taps](engine::Ref*) mutable {
-                ++taps;
-                if (ttfLabel) ttfLabel->setString("Tapped " + std::to_string(taps) + "x");
+        // Shared, because a menu may run a copy of its callback.
+        auto taps = std::make_shared<int>(0);
+        engine::MenuItemSprite* button =
+            engine::MenuItemImage::create(images[1], images[2], [ttfLabel, taps](engine::Ref*) {
+                ++*taps;
+                if (ttfLabel) ttfLabel->setString("Tapped " + std::to_string(*taps) + "x");
             });
         if (button) {
             button->setPosition(kDesignW * 0.7f, kDesignH * 0.55f);

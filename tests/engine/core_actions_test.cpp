@@ -118,6 +118,17 @@ const TweenCase kTweens[] = {
      position,
      {70.710678f, 0},
      {100, 0}},
+    {"EaseInOverASequence",
+     [](Node*) {},
+     [] {
+         return engine::EaseIn::create(
+             engine::Sequence::create(
+                 {engine::MoveTo::create(1, Vec2(50, 0)), engine::MoveTo::create(1, Vec2(100, 0))}),
+             2);
+     },
+     position,
+     {25, 0},
+     {100, 0}},
     {"EaseBounceOut",
      [](Node*) {},
      [] { return engine::EaseBounceOut::create(moveAcross()); },

@@ -22,12 +22,13 @@ const std::string kChars =
     "kerning first=65 second=66 amount=-2\n";
 
 class BitmapFontTest : public ResourceTest {
-protected:
+  protected:
     void SetUp() override {
         ResourceTest::SetUp();
         writePng(asset("font.png"), 32, 32, [](int, int) { return 0xffffffffu; });
     }
-    LabelBMFont* label(const std::string& text, const std::string& font = kHeader + kPage + kChars) {
+    LabelBMFont* label(const std::string& text,
+                       const std::string& font = kHeader + kPage + kChars) {
         writeText(asset("test.fnt"), font);
         return LabelBMFont::create(text, "test.fnt");
     }
@@ -40,8 +41,9 @@ struct SizeCase {
 
 TEST_F(BitmapFontTest, ContentSizeFollowsAdvancesKerningAndLines) {
     const SizeCase cases[] = {
-        {"A", {10, 16}},      {"AB", {10 - 2 + 7, 16}},  {"BA", {7 + 10, 16}},
-        {"A B", {10 + 5 + 7, 16}}, {"A\nAB", {15, 32}}, {"AB\nA\n", {15, 48}},
+        {"A", {10, 16}},      {"AB", {10 - 2 + 7, 16}},
+        {"BA", {7 + 10, 16}}, {"A B", {10 + 5 + 7, 16}},
+        {"A\nAB", {15, 32}},  {"AB\nA\n", {15, 48}},
         {"A?A", {20, 16}},    {"", {0, 16}},
     };
     LabelBMFont* l = label("");

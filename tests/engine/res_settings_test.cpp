@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // The store is a process-wide object: each case opens it on a file of its own and leaves it
 // empty and closed again.
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = ::testing::TempDir() + "res_settings_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -56,10 +56,11 @@ TEST_F(SettingsTest, OddStringsSurviveAReopen) {
 }
 
 TEST_F(SettingsTest, FloatsAndBoolsSurviveAReopenExactly) {
-    const std::vector<float> floats = {12.3f, 1000000.0f, 0.1f, FLT_MAX, -FLT_MAX,
-                                       std::numeric_limits<float>::denorm_min(), FLT_MIN, -0.0f,
-                                       61.234f};
-    for (std::size_t i = 0; i < floats.size(); ++i) store().setFloat("f" + std::to_string(i), floats[i]);
+    const std::vector<float> floats = {
+        12.3f,   1000000.0f, 0.1f,   FLT_MAX, -FLT_MAX, std::numeric_limits<float>::denorm_min(),
+        FLT_MIN, -0.0f,      61.234f};
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        store().setFloat("f" + std::to_string(i), floats[i]);
     store().setBool("yes", true);
     store().setBool("no", false);
     ASSERT_TRUE(store().flush());

@@ -33,7 +33,8 @@ std::uint32_t page(int x, int y) {
 
 std::string frameEntry(const std::string& name, const std::string& frame, bool rotated,
                        const std::string& offset = "{0,0}", const std::string& source = "") {
-    const std::string size = source.empty() ? "" : "<key>sourceSize</key><string>" + source + "</string>";
+    const std::string size =
+        source.empty() ? "" : "<key>sourceSize</key><string>" + source + "</string>";
     return "<key>" + name + "</key><dict><key>frame</key><string>" + frame +
            "</string><key>offset</key><string>" + offset + "</string><key>rotated</key>" +
            (rotated ? "<true/>" : "<false/>") + size + "</dict>";
@@ -49,7 +50,7 @@ std::string sheet(const std::string& frames, const std::string& pageFile = "page
 }
 
 class SpriteSheetTest : public ResourceTest {
-protected:
+  protected:
     void SetUp() override {
         ResourceTest::SetUp();
         writePng(asset("page.png"), kPage, kPage, page);
@@ -169,11 +170,11 @@ const BadSheetCase kBadSheets[] = {
      sheet(frameEntry("inside.png", "{{0,8},{4,2}}", false) +
            frameEntry("beyond.png", "{{14,14},{4,4}}", false)),
      {"inside.png"}},
-    // Fits unturned, but turned it runs 8 pixels across from x = 10.
+    // Both would fit the other way round: a turned frame runs its height across the page.
     {"TurnedFrameOutsidePage",
-     sheet(frameEntry("inside.png", "{{0,8},{4,2}}", false) +
-           frameEntry("turned.png", "{{10,0},{8,2}}", true)),
-     {"inside.png"}},
+     sheet(frameEntry("fitsTurned.png", "{{10,0},{8,2}}", true) +
+           frameEntry("fitsUnturned.png", "{{10,0},{2,8}}", true)),
+     {"fitsTurned.png"}},
     {"MalformedFrame",
      sheet(frameEntry("inside.png", "{{0,8},{4,2}}", false) +
            frameEntry("broken.png", "{{0,8},{4}}", false)),

@@ -22,14 +22,14 @@ namespace res {
 
 // Every log line written while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         old_ = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
     ~LogCapture() { engine::setLogSink(old_); }
     std::vector<std::string> lines;
 
-private:
+  private:
     engine::LogSink old_;
 };
 
@@ -62,7 +62,7 @@ inline std::uint32_t sample(const engine::Texture& texture, float u, float v) {
 
 // Keeps the quads it is given.
 class QuadLog : public engine::Renderer {
-public:
+  public:
     void beginFrame(const engine::Viewport&) override {}
     void drawQuad(const engine::Quad& quad) override { quads.push_back(quad); }
     void endFrame() override {}
@@ -72,7 +72,7 @@ public:
 // A case with its own asset folder, starting and ending with empty resource caches, and
 // failing when anything it made outlives it.
 class ResourceTest : public core::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         std::string pattern = ::testing::TempDir() + "res_XXXXXX";
@@ -93,7 +93,7 @@ protected:
 
     std::string dir_;
 
-private:
+  private:
     std::string oldRoot_;
 };
 

@@ -15,17 +15,17 @@ constexpr std::size_t kBytes4x2 = 4 * 2 * 4;
 constexpr std::size_t kBytes8x8 = 8 * 8 * 4;
 
 class TextureCacheTest : public ResourceTest {
-protected:
+  protected:
     void SetUp() override {
         ResourceTest::SetUp();
         writePng(asset("small.png"), 4, 2, [](int, int) { return 0x112233ffu; });
         writePng(asset("large.png"), 8, 8, [](int, int) { return 0x445566ffu; });
         baseline_ = Texture::liveBytes();
     }
-    TextureCache& cache() { return TextureCache::instance(); }
+    static TextureCache& cache() { return TextureCache::instance(); }
     std::size_t residentGrowth() const { return cache().residentBytes() - baseline_; }
 
-private:
+  private:
     std::size_t baseline_ = 0;
 };
 

@@ -36,7 +36,7 @@ const UrlCase kUrls[] = {
 };
 
 class UrlTest : public ::testing::TestWithParam<UrlCase> {
-protected:
+  protected:
     void SetUp() override {
         old_ = engine::setUrlOpener([this](const std::string& url) {
             opened_.push_back(url);
@@ -46,7 +46,7 @@ protected:
     void TearDown() override { engine::setUrlOpener(old_); }
     std::vector<std::string> opened_;
 
-private:
+  private:
     engine::UrlOpener old_;
 };
 

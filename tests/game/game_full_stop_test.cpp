@@ -91,8 +91,9 @@ TEST(GameFullStop, SecondSideStandsAroundTheFlippedHub) {
     EXPECT_EQ(jack->getPictureName(), "SP_JackLeft.png");
     EXPECT_EQ(jack->getPosition(),
               engine::Vec2(jack->getContentSize().width / 2.5f, g.winSize.height / 2));
-    EXPECT_EQ(s.nut(0)->getPosition(), hub + engine::Vec2(0, 48));
-    EXPECT_EQ(s.nut(2)->getPosition(), hub + engine::Vec2(-27, 48 - 92));
+    const engine::Vec2 ring(hub.x, hub.y + 48);
+    EXPECT_EQ(s.nut(0)->getPosition(), ring);
+    EXPECT_EQ(s.nut(2)->getPosition(), ring + engine::Vec2(-27, -92));
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.nut(i)->taskState, kTaskStateActive);
     const QRN_PitTask* tire = s.task(kPitTaskNewTire);
     EXPECT_FALSE(tire->isVisible());

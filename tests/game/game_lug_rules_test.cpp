@@ -87,18 +87,26 @@ class GameAirgun : public ::testing::Test {
         const engine::Rect box = node->boundingBox();
         s.tap(engine::Vec2(box.midX(), box.midY()));
     }
+    // The mode buttons sit over the gun's middle; its top end is the gun's own.
+    void tapGun() {
+        const engine::Rect box = s.game().lugGunSprite->boundingBox();
+        s.tap(engine::Vec2(box.midX(), box.maxY() - 8));
+    }
     GameScenario s;
 };
 
 TEST_F(GameAirgun, ButtonsSetTheModeAndTheGunToggles) {
     QRN_SingleInGame& g = s.game();
     const struct {
-        const engine::Node* control;
+        const engine::Node* control;  // null: the gun
         bool modeAfter;
     } taps[] = {{g.loosenButton, false}, {g.tightenButton, true}, {g.tightenButton, true},
-                {g.lugGunSprite, false}, {g.lugGunSprite, true},  {g.loosenButton, false}};
+                {nullptr, false},        {nullptr, true},         {g.loosenButton, false}};
     for (const auto& t : taps) {
-        tapCentre(t.control);
+        if (t.control)
+            tapCentre(t.control);
+        else
+            tapGun();
         EXPECT_EQ(g.bTightenMode, t.modeAfter);
         // The button whose picture ends in Down marks the mode in use.
         EXPECT_EQ(g.loosenButton->getPictureName(),

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +163,49 @@ TEST_F(PitcrewBinary, StandardInputIsAnsweredAsItArrives) {
     waitpid(pid, &status, 0);
     std::fclose(answer);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(PitcrewBinary, ScriptTouchesArriveLikeFingersAtDesignPoints) {
+    // The test scene's button sits at (672, 352) and renames the label below it.
+    const struct {
+        const char* gesture;
+        const char* label;
+    } cases[] = {
+        {"tap 672 352", "Tapped 1x"},
+        {"tap 672 352\ntap 700 330", "Tapped 2x"},
+        {"tap 100 100", "Tap the button"},
+        {"drag 672 352 100 100 5", "Tap the button"},  // slid off before the release
+        {"drag 660 340 680 360 3", "Tapped 1x"},
+        {"down 4 672 352\nframes 1\nup 4 672 352", "Tapped 1x"},
+        {"down 0 672 352\ncancel\nup 0 672 352", "Tap the button"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        const std::string script = std::string("frames 1\n") + c.gesture + "\nframes 1\nstate\n";
+        Result r = run(headless({"--test-scene", "--script", write("t.txt", script).string()}));
+        ASSERT_EQ(r.code, 0) << r.err;
+        nlohmann::json state = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_TRUE(state.is_object()) << r.out;
+        std::vector<std::string> texts;
+        for (const auto& label : state.value("labels", nlohmann::json::array())) {
+            texts.push_back(label.value("text", ""));
+        }
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.label), texts.end()) << r.out;
+    }
+}
+
+TEST_F(PitcrewBinary, BackgroundPausesTheGameUntilForeground) {
+    Result r = run(headless({"--script", write("bg.txt",
+                                               "frames 5\nbackground\nframes 5\nstate\n"
+                                               "foreground\nframes 5\nstate\n")
+                                             .string()}));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    nlohmann::json away = nlohmann::json::parse(out[0]), back = nlohmann::json::parse(out[1]);
+    EXPECT_EQ(away.value("paused", false), true);
+    EXPECT_EQ(back.value("paused", true), false);
+    EXPECT_GT(back.value("time", 0.0), away.value("time", 0.0));
 }
 
 TEST_F(PitcrewBinary, ShotWritesA960x640Png) {

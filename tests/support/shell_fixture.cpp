@@ -23,6 +23,9 @@ std::string freshSettingsPath() {
 }  // namespace
 
 void ShellTest::SetUp() {
+    logLines_.clear();
+    trace_.clear();
+    openedUrls_.clear();
     oldLog_ = engine::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
     oldTrace_ = engine::setTraceSink([this](const std::string& text) { trace_ += text; });
     oldOpener_ = engine::setUrlOpener([this](const std::string& url) {

@@ -61,7 +61,8 @@ bool clearException(JNIEnv* env) {
 std::string describe(JNIEnv* env, jthrowable thrown) {
     std::string text = "an exception";
     jclass type = env->GetObjectClass(thrown);
-    jmethodID toString = type ? env->GetMethodID(type, "toString", "()Ljava/lang/String;") : nullptr;
+    jmethodID toString =
+        type ? env->GetMethodID(type, "toString", "()Ljava/lang/String;") : nullptr;
     jstring s = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
     if (!clearException(env) && s) {
         if (const char* chars = env->GetStringUTFChars(s, nullptr)) {
@@ -77,11 +78,17 @@ std::string describe(JNIEnv* env, jthrowable thrown) {
 
 }  // namespace
 
-void setJavaVM(void* vm) { g_vm = static_cast<JavaVM*>(vm); }
+void setJavaVM(void* vm) {
+    g_vm = static_cast<JavaVM*>(vm);
+}
 
-void* getJavaVM() { return g_vm.load(); }
+void* getJavaVM() {
+    return g_vm.load();
+}
 
-bool isAvailable() { return g_vm.load() != nullptr; }
+bool isAvailable() {
+    return g_vm.load() != nullptr;
+}
 
 bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
                           const std::string& signature, const std::vector<std::string>& args) {

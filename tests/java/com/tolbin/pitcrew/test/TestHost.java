@@ -53,7 +53,7 @@ public final class TestHost {
         TestHost host = new TestHost(work);
         System.setProperty("pitcrew.matchFile", host.matchFile.toString());
         System.setProperty("pitcrew.opponentDelayMs", "300");
-        GameRenderer.loadLibrary(args[0]);
+        GameRenderer.loadLibrary(Paths.get(args[0]).toAbsolutePath().toString());
         GameRenderer.nativeSetup(args[1], work.resolve("settings.json").toString());
         GameRenderer.nativeInit(WIDTH, HEIGHT);
         host.playOneTurn();
