@@ -1,6 +1,9 @@
 #include "engine/log.h"
+#include "game/car.h"
 #include "game/hud.h"
 #include "game/single_in_game.h"
+#include "multiplayer/turn_end.h"
+#include "results/results_display.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -23,10 +26,28 @@ void QRN_SingleInGame::displayResults() {
     shared->saveValuesFromSaveFile();
 }
 
-// TO BE COMPLETED (results overlay, multiplayer hand-over): for now a single-player stop
-// only closes the scene to touches and records its time.
+// Records or hands over the time: a multiplayer turn goes back to the match screen and the
+// multiplayer manager; a single-player stop enters the best times and shows the results.
 void QRN_SingleInGame::displaySummary() {
+    QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
+    if (shared->isMultiplayer) {
+        unscheduleAllCallbacks();  // the clock and the fuel flow stop for good
+        stopAllActions();
+        setTouchEnabled(false);
+        car->stopSFX();
+        pitcrew::finishMultiplayerTurn(totalTime);
+        return;
+    }
     setTouchEnabled(false);
     exitButton->setVisible(false);
-    QRN_SharedClass::sharedInstance()->addNewTimeToRecord(totalTime);
+    shared->addNewTimeToRecord(totalTime);
+
+    QRN_ResultsDisplay* results = QRN_ResultsDisplay::create();
+    if (!results) return;
+    results->initUIForSPMode();
+    const float times[QRN_ResultsDisplay::kTimeCount] = {
+        totalTime, firstSideTime, secondSideTime, lugTime, jackTime, gasTime, reactionTime};
+    // The texts are set before the overlay is shown, so its placeholder is never seen.
+    results->updateLabelStrings(times);
+    addChild(results);
 }

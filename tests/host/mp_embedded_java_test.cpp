@@ -1,0 +1,96 @@
+// The desktop host runs the multiplayer manager in a Java machine of its own: a script asks
+// for a random opponent and the manager's turn state comes back from the manager's thread;
+// a `turn` line goes the same way from a thread of the script runner.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "mp_child_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kMultiplayerButtonTag = 15;
+// The manager answers on its own time; this much wall-clock time is plenty.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+class EmbeddedJava : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pitcrew-mp-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string log() const {
+        std::ifstream in(dir_ / "log.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path dir_;
+};
+
+json stateOf(ChildProcess& game) {
+    game.send("state");
+    return json::parse(game.readLine(), nullptr, false);
+}
+
+void tapCentreOf(ChildProcess& game, const json& box) {
+    const float x = box.at("x").get<float>() + box.at("w").get<float>() / 2;
+    const float y = box.at("y").get<float>() + box.at("h").get<float>() / 2;
+    game.send("tap " + std::to_string(x) + " " + std::to_string(y));
+}
+
+TEST_F(EmbeddedJava, TurnStatesReachTheMatchScreenFromOtherThreads) {
+    ChildProcess game(
+        {PITCREW_TEST_BINARY, "--headless", "--script", "-", "--assets", PITCREW_TEST_ASSET_DIR,
+         "--settings", (dir_ / "settings.json").string(), "--log", (dir_ / "log.txt").string()},
+        {{"PITCREW_MATCH_FILE", (dir_ / "match.properties").string()}});
+    game.send("wait 5");
+    json state = stateOf(game);
+    ASSERT_EQ(state.value("scene", ""), "QRN_MainMenuOrvek") << log();
+    for (const auto& item : state.at("menus"))
+        if (item.at("tag") == kMultiplayerButtonTag) tapCentreOf(game, item.at("box"));
+    game.send("frames 2");
+    ASSERT_EQ(stateOf(game).value("scene", ""), "QRN_Multiplayer") << log();
+
+    game.send("tap 480 420");  // the random-player button
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    do {
+        game.send("frames 1");
+        state = stateOf(game);
+        if (state["multiplayer"].value("pitNowVisible", false)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < giveUp);
+    const json match = state["multiplayer"];
+    ASSERT_TRUE(match.value("pitNowVisible", false)) << log();
+    EXPECT_EQ(match.value("opponentName", ""), "Speedy Sam");
+    EXPECT_FALSE(match.value("selectionVisible", true));
+
+    // The opponent's turn, as the manager would send it: the rows change, Pit Now stays.
+    game.send(R"(turn ["local-player", "bot-speedy-sam", "  48.125", "0", "0", "0", "0",)"
+              R"( "  51.500", "0", "0", "0", "0", "bot-speedy-sam", "You", "Speedy Sam"])");
+    game.send("frames 1");
+    state = stateOf(game);
+    EXPECT_EQ(state["multiplayer"]["rows"][0], (json{{"own", "  48.125"}, {"opp", "  51.500"}}));
+    EXPECT_TRUE(state["multiplayer"].value("pitNowVisible", false));
+    EXPECT_EQ(state["settings"].value("myScore1", ""), "  48.125");
+
+    EXPECT_EQ(game.finish(), 0) << log();
+    EXPECT_NE(log().find("java call: openAppWarp\n"), std::string::npos) << log();
+    EXPECT_EQ(log().find("multiplayer unavailable"), std::string::npos) << log();
+}
+
+}  // namespace
