@@ -46,6 +46,18 @@ TEST(GameClock, TimeRunsOutInTheFrameTheTotalFirstExceedsTheLimit) {
     EXPECT_EQ(s.world().timesLogged("Display results"), 1);
 }
 
+TEST(GameClock, ExactlyTheLimitIsNotYetOver) {
+    GameScenario s;
+    ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
+    QRN_SingleInGame& g = s.game();
+    g.firstSideTime = 299.5f;
+    g.timeStats(0.5f);
+    EXPECT_EQ(g.totalTime, 300.0f);
+    EXPECT_TRUE(g.bPitStarted);
+    g.timeStats(0.5f);
+    EXPECT_FALSE(g.bPitStarted);
+}
+
 TEST(GameClock, TutorialShowsNoTimeAndLeavesTheJobTimersUnmeasured) {
     GameScenario s(true);
     EXPECT_EQ(s.hud().timerText(), QRN_Hud::kTutorialTimerText);

@@ -32,19 +32,22 @@ class EmbeddedJava : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
+    // The game's log, then what else went to standard error (the Java side's lines).
     std::string log() const {
-        std::ifstream in(dir_ / "log.txt");
         std::stringstream text;
-        text << in.rdbuf();
+        for (const char* name : {"log.txt", "stderr.txt"})
+            text << std::ifstream(dir_ / name).rdbuf();
         return text.str();
     }
 
     fs::path dir_;
 };
 
+// The game's answer to `state`; an empty object when it gave none (it died, say).
 json stateOf(ChildProcess& game) {
     game.send("state");
-    return json::parse(game.readLine(), nullptr, false);
+    json state = json::parse(game.readLine(), nullptr, false);
+    return state.is_discarded() ? json::object() : state;
 }
 
 void tapCentreOf(ChildProcess& game, const json& box) {
@@ -57,7 +60,8 @@ TEST_F(EmbeddedJava, TurnStatesReachTheMatchScreenFromOtherThreads) {
     ChildProcess game(
         {PITCREW_TEST_BINARY, "--headless", "--script", "-", "--assets", PITCREW_TEST_ASSET_DIR,
          "--settings", (dir_ / "settings.json").string(), "--log", (dir_ / "log.txt").string()},
-        {{"PITCREW_MATCH_FILE", (dir_ / "match.properties").string()}});
+        {{"PITCREW_MATCH_FILE", (dir_ / "match.properties").string()}},
+        (dir_ / "stderr.txt").string());
     game.send("wait 5");
     json state = stateOf(game);
     ASSERT_EQ(state.value("scene", ""), "QRN_MainMenuOrvek") << log();
