@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "asset_check.h"
+#include "embedded_java.h"
 #include "engine/file_utils.h"
 #include "headless_host.h"
 #include "log_output.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     const std::string buildDir =
         std::filesystem::path(PITCREW_DEFAULT_ASSET_DIR).parent_path().string();
     if (!desktop::checkAssets(assetDir, buildDir)) return kMissingAssets;
+    // The multiplayer manager is Java; without a runtime the game plays on without it.
+    pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR);
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
     SDL_Quit();

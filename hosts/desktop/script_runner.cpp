@@ -1,11 +1,13 @@
 #include "script_runner.h"
 
 #include <iostream>
+#include <thread>
 
 #include "app/state_report.h"
 #include "engine/application.h"
 #include "engine/backend/software_shot.h"
 #include "engine/director.h"
+#include "multiplayer/turn_state_intake.h"
 
 namespace desktop {
 
@@ -99,6 +101,16 @@ bool ScriptRunner::execute(const engine::ScriptCommand& c, std::string* error) {
         case ScriptOp::Cancel:
             engine::Director::instance().cancelAllTouches();
             break;
+        case ScriptOp::Turn: {
+            pitcrew::TurnState state;
+            if (!pitcrew::parseTurnStateJson(c.file, state, *error)) {
+                *error = "turn: " + *error;
+                return false;
+            }
+            // Delivered from another thread, as the Java side would, through the same intake.
+            std::thread([&state] { pitcrew::deliverTurnState(std::move(state)); }).join();
+            break;
+        }
     }
     return true;
 }

@@ -31,7 +31,7 @@ engine::Menu* menuAtOrigin(const std::vector<engine::MenuItem*>& items) {
 
 engine::Scene* QRN_Multiplayer::scene() {
     auto* scene = engine::Scene::create();
-    if (auto* layer = create()) scene->addChild(layer, 0, 1);
+    if (auto* layer = create()) scene->addChild(layer, 0, kScreenTag);
     return scene;
 }
 

@@ -17,6 +17,8 @@ class Menu;
 // with the turn's time in the first round not yet played.
 class QRN_Multiplayer : public engine::Layer, public StateReporter {
   public:
+    // The screen's tag in its scene; the game layer sits under the same tag in its own.
+    static constexpr int kScreenTag = 1;
     // Tags inside roundsLayer: the own score of round n is kOwnScoreTagBefore + n, the
     // opponent's kOppScoreTagBefore + n.
     static constexpr int kOwnNameTag = 40;

@@ -10,13 +10,11 @@
 namespace pitcrew {
 namespace {
 
-// The multiplayer screen and the game layer both sit under this tag in their scenes.
-constexpr int kScreenTag = 1;
-
 void applyTurnState(const TurnState& state) {
     auto* scene = engine::Director::instance().getRunningScene();
     auto* screen =
-        scene ? dynamic_cast<QRN_Multiplayer*>(scene->getChildByTag(kScreenTag)) : nullptr;
+        scene ? dynamic_cast<QRN_Multiplayer*>(scene->getChildByTag(QRN_Multiplayer::kScreenTag))
+              : nullptr;
     if (screen) {
         screen->onGameBack(state);
         return;

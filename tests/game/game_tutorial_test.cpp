@@ -1,6 +1,7 @@
 // How to Play: the gate that keeps the player on the card's job, and the guided first side.
 #include <gtest/gtest.h>
 
+#include "app/loading_scene.h"
 #include "engine/engine.h"
 #include "game/car.h"
 #include "game_scenario.h"
@@ -71,6 +72,34 @@ TEST(GameTutorial, GuidedFirstSideWalksTheCardsInOrder) {
     EXPECT_FALSE(g.tutorialCard->isVisible());
     // Only the card on screen is kept.
     EXPECT_EQ(engine::TextureCache::instance().textureForKey("imgTutorial_OtherSide.png"), nullptr);
+}
+
+TEST(GameTutorial, AfterTheStopTheLastCardLeadsToANormalGame) {
+    // Only a tap on the card's button stops the car's sounds first.
+    for (bool onButton : {true, false}) {
+        SCOPED_TRACE(onButton ? "on the button" : "elsewhere");
+        GameScenario s(true);
+        ASSERT_NO_FATAL_FAILURE(s.playGuidedFirstSide());
+        QRN_SingleInGame& g = s.game();
+        s.tap(engine::Vec2(480, 400));  // takes the "other side" card away
+        ASSERT_NO_FATAL_FAILURE(s.playSecondSideUntilWindshield());
+        ASSERT_NO_FATAL_FAILURE(s.pressDropJack());
+        s.frames(60 * 3 + 30);
+
+        EXPECT_TRUE(g.bTutorialDone);
+        EXPECT_TRUE(g.tutorialCard->isVisible());
+        EXPECT_EQ(g.tutorialCard->getPictureName(), "imgTutorialDone.png");
+        EXPECT_FALSE(QRN_SharedClass::sharedInstance()->isTutorial);
+        EXPECT_TRUE(g.exitButton->isVisible());  // no results overlay in the tutorial
+        s.world().audio().playBackgroundMusic("Loop-Car-Sitting.mp3", true);
+
+        const engine::Vec2 button(354, 259);
+        s.down(0, onButton ? button + engine::Vec2(60, -60) : button + engine::Vec2(70, -70));
+        EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene, kNextSceneNormalGame);
+        EXPECT_EQ(s.world().audio().currentMusic().empty(), onButton);
+        const auto& screens = engine::Director::instance().getRunningScene()->getChildren();
+        EXPECT_NE(dynamic_cast<QRN_Loading*>(screens.front().get()), nullptr);
+    }
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ TEST_F(EmbeddedJava, TurnStatesReachTheMatchScreenFromOtherThreads) {
         game.send("frames 1");
         state = stateOf(game);
         if (state["multiplayer"].value("pitNowVisible", false)) break;
+        // Without a Java machine the call is not made, and no answer will ever come.
+        if (log().find("java call: openAppWarp (not made") != std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < giveUp);
     const json match = state["multiplayer"];

@@ -104,7 +104,7 @@ TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
         {"frames 1\n# a comment\n\ntap 1\n", "script:4: expected \"tap X Y\", got 1 value(s)\n", 0},
         {"state\nfly 1 2\nstate\n", "script:2: unknown command \"fly\"", 1},
         {"state\nstate\nwait x\n", "script:3: expected a number for SECONDS", 2},
-        {"turn {}\n", "script:1: \"turn JSON\" is not available yet", 0},
+        {"turn {}\n", "script:1: turn: ", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

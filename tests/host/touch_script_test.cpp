@@ -95,7 +95,7 @@ TEST(TouchScriptParser, BadLinesSayWhatWasExpected) {
         {"shot a.jpg",
          "expected a file name ending in .png for FILE.png in \"shot FILE.png\", got \"a.jpg\""},
         {"cancel 0", "expected \"cancel\", got 1 value(s)"},
-        {"turn {\"round\":1}", "\"turn JSON\" is not available yet"},
+        {"turn   ", "expected \"turn JSON\" with a JSON array after turn"},
     };
     for (const auto& c : cases) {
         engine::ScriptLine parsed = engine::parseScriptLine(c.line);

@@ -276,6 +276,19 @@ void GameScenario::playFirstSide() {
     bytesAfterFlip = engine::TextureCache::instance().residentBytes();
 }
 
+void GameScenario::playGuidedFirstSide() {
+    ASSERT_NO_FATAL_FAILURE(untilPlayable());
+    ASSERT_NO_FATAL_FAILURE(fillGas());
+    workAllNuts();
+    ASSERT_NO_FATAL_FAILURE(pumpJackToTop());
+    ASSERT_NO_FATAL_FAILURE(fitNewTire());
+    ASSERT_NO_FATAL_FAILURE(setAirgun(true));
+    workAllNuts();
+    ASSERT_NO_FATAL_FAILURE(wipeWindshield());
+    ASSERT_NO_FATAL_FAILURE(pressDropJack());
+    ASSERT_NO_FATAL_FAILURE(waitForFlip());
+}
+
 void GameScenario::playSecondSideUntilWindshield() {
     ASSERT_NO_FATAL_FAILURE(setAirgun(false));
     ASSERT_NO_FATAL_FAILURE(pumpJackToTop());

@@ -91,6 +91,8 @@ class GameScenario {
     // Both sides as a player would, up to (and including) the second drop-jack press. The
     // frame counts of the marks are kept.
     void playFirstSide();
+    // The tutorial's first side, in the order its cards ask for, up to the flip.
+    void playGuidedFirstSide();
     // From the flip up to the moment the windshield is the only job left.
     void playSecondSideUntilWindshield();
     void playWholeStop();

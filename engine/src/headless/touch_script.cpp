@@ -115,8 +115,20 @@ ScriptLine parseScriptLine(std::string_view text) {
     std::vector<std::string> w = words(text);
     if (w.empty()) return {};
 
-    // Multiplayer turns will be fed through here once the match host exists.
-    if (w[0] == "turn") return failure("\"turn JSON\" is not available yet");
+    // A turn carries JSON, whose strings may hold spaces or '#': take the rest of the line.
+    if (w[0] == "turn") {
+        std::string_view rest = text.substr(text.find("turn") + 4);
+        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front())))
+            rest.remove_prefix(1);
+        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
+            rest.remove_suffix(1);
+        if (rest.empty()) return failure("expected \"turn JSON\" with a JSON array after turn");
+        ScriptLine line;
+        line.command = ScriptCommand{};
+        line.command->op = ScriptOp::Turn;
+        line.command->file = std::string(rest);
+        return line;
+    }
 
     const Syntax* syntax = nullptr;
     for (const Syntax& s : kSyntax) {

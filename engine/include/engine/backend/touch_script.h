@@ -21,6 +21,7 @@ enum class ScriptOp {
     Background,
     Foreground,
     Cancel,  // cancel every touch still down
+    Turn,    // a multiplayer turn state: `file` holds the rest of the line (a JSON array)
 };
 
 struct ScriptCommand {
