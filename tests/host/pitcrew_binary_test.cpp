@@ -278,3 +278,33 @@ TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PitcrewBinary, AutoplayBotPlaysWholeStopsAndTheTableKeepsThem) {
+    const fs::path shot = dir_ / "results.png";
+    Result r = run(headless({"--autoplay", "2", "--shot", shot.string()}));
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    // One line a stop, with its seven times, the total first.
+    std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u) << r.out;
+    for (const std::string& line : out) {
+        for (const char* name :
+             {"total", "first side", "second side", "lug nuts", "jack", "gas", "reaction"})
+            EXPECT_NE(line.find(name), std::string::npos) << line;
+    }
+    EXPECT_TRUE(fs::exists(shot));
+
+    // A quick player needs two five-second fills, so no stop can be shorter than ten
+    // seconds; a bot that got through in a fraction of that skipped a job.
+    nlohmann::json saved = nlohmann::json::parse(slurp(dir_ / "settings.json"));
+    EXPECT_EQ(saved["bHasSavedRecords"], true);
+    const float best = saved["bestTime0"].get<float>(), second = saved["bestTime1"].get<float>();
+    EXPECT_GT(best, 10.0f);
+    EXPECT_LT(best, 30.0f);
+    EXPECT_LE(best, second);
+    EXPECT_EQ(saved["bestTime2"].get<float>(), 1000000.0f);
+}
+
+}  // namespace
