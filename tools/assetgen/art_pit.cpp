@@ -11,11 +11,33 @@ namespace {
 void nutShape(cairo_t* cr, double cx, double cy, double r, const Rgba& metal) {
     hexagonPath(cr, cx, cy, r);
     strokeKeep(cr, std::max(2.0, r * 0.12), kInk);
-    fillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.4, lighter(metal, 0.5), darker(metal, 0.35));
+    // Lit from straight above, so a nut mirrored for the second side looks the same.
+    fillRadial(cr, cx, cy - r * 0.35, r * 1.4, lighter(metal, 0.5), darker(metal, 0.35));
     circlePath(cr, cx, cy, r * 0.62);
     strokePath(cr, r * 0.08, darker(metal, 0.45));
     circlePath(cr, cx, cy, r * 0.3);
     fillPath(cr, darker(metal, 0.6));
+}
+
+// A closed padlock: "tight" without relying on colour, and the same way round when mirrored.
+void padlockMark(cairo_t* cr, double cx, double cy, double size) {
+    const double bodyW = size * 0.64, bodyH = size * 0.46, bodyTop = cy - size * 0.06;
+    const double loopR = size * 0.19, loopY = bodyTop - size * 0.12;
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - loopR, bodyTop + 1);
+        cairo_line_to(cr, cx - loopR, loopY);
+        cairo_arc(cr, cx, loopY, loopR, M_PI, 2 * M_PI);
+        cairo_line_to(cr, cx + loopR, bodyTop + 1);
+        strokePath(cr, pass == 0 ? size * 0.24 : size * 0.11, pass == 0 ? kInk : kWhite);
+    }
+    roundedRectPath(cr, cx - bodyW / 2, bodyTop, bodyW, bodyH, size * 0.08);
+    strokeKeep(cr, size * 0.1, kInk);
+    fillPath(cr, kWhite);
+    circlePath(cr, cx, bodyTop + bodyH * 0.4, size * 0.07);
+    fillPath(cr, kInk);
+    cairo_rectangle(cr, cx - size * 0.03, bodyTop + bodyH * 0.4, size * 0.06, bodyH * 0.38);
+    fillPath(cr, kInk);
 }
 
 void drawJackBody(cairo_t* cr, double w, double h) {
@@ -59,41 +81,79 @@ void pumpHint(cairo_t* cr, double cx, double top, double bottom, double size) {
     fillPath(cr, kAmber);
 }
 
+// Where the gun shows on screen, in the final pose (280 x 140, y down): the mode buttons cover
+// it from y 39 down except for the first 33 px on the left, so the gun lies in the top band
+// and only its grip and hose hang down that left edge.
+const double kGunBandBottom = 37;
+const double kGunLeftColumn = 33;
+
 void gunInFinalPose(cairo_t* cr, double w, double h) {
-    // Drawn as seen in the game: socket to the left, grip rising from the top.
-    const Rgba body = {0.95, 0.55, 0.1, 1};
+    // Drawn as seen in the game: a pistol-grip impact wrench on its side, socket to the right.
+    const Rgba body = {0.96, 0.62, 0.12, 1};
+    const Rgba rubber = {0.13, 0.13, 0.15, 1};
+    const double top = 4, bottom = kGunBandBottom - 3, mid = (top + bottom) / 2;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // Hose out of the back.
-    cairo_move_to(cr, w * 0.92, h * 0.62);
-    cairo_curve_to(cr, w * 1.0, h * 0.62, w * 0.98, h * 0.95, w * 1.0, h * 1.0);
-    strokePath(cr, h * 0.1, {0.1, 0.1, 0.1, 1});
-    // Grip and trigger.
-    cairo_move_to(cr, w * 0.6, h * 0.45);
-    cairo_line_to(cr, w * 0.66, h * 0.03);
-    cairo_line_to(cr, w * 0.8, h * 0.03);
-    cairo_line_to(cr, w * 0.82, h * 0.45);
+    // Air hose from the foot of the grip down off the bottom of the screen.
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, kGunLeftColumn * 0.45, top + 84);
+        cairo_curve_to(cr, kGunLeftColumn * 0.4, h * 0.8, kGunLeftColumn * 0.7, h * 0.9,
+                       kGunLeftColumn * 0.6, h);
+        strokePath(cr, pass == 0 ? 11 : 7, pass == 0 ? kInk : Rgba{0.2, 0.2, 0.22, 1});
+    }
+    roundedRectPath(cr, kGunLeftColumn * 0.45 - 7, top + 76, 14, 12, 3);
+    strokeKeep(cr, 2, kInk);
+    fillVertical(cr, top + 76, top + 88, lighter(kSteel, 0.3), darker(kSteel, 0.3));
+    // Grip raked back under the motor, its trigger in front, along the uncovered left edge.
+    cairo_move_to(cr, 10, mid);
+    cairo_line_to(cr, 2, top + 78);
+    cairo_line_to(cr, kGunLeftColumn - 5, top + 78);
+    cairo_line_to(cr, kGunLeftColumn + 6, mid);
     cairo_close_path(cr);
     strokeKeep(cr, 3, kInk);
-    fillPath(cr, {0.15, 0.15, 0.17, 1});
-    roundedRectPath(cr, w * 0.54, h * 0.2, w * 0.06, h * 0.2, 3);
-    fillPath(cr, kStop);
-    // Motor body.
-    roundedRectPath(cr, w * 0.2, h * 0.4, w * 0.72, h * 0.42, h * 0.16);
-    strokeKeep(cr, 3, kInk);
-    fillVertical(cr, h * 0.4, h * 0.82, lighter(body, 0.3), darker(body, 0.3));
+    fillPath(cr, rubber);
     for (int i = 0; i < 4; ++i) {
-        double x = w * (0.7 + 0.05 * i);
-        cairo_move_to(cr, x, h * 0.47);
-        cairo_line_to(cr, x, h * 0.75);
+        double y = top + 40 + 9 * i;
+        cairo_move_to(cr, 6 - i * 0.6, y);
+        cairo_line_to(cr, kGunLeftColumn - 9 - i * 0.8, y);
     }
-    strokePath(cr, 3, {0, 0, 0, 0.35});
-    // Socket and anvil.
-    cairo_rectangle(cr, w * 0.07, h * 0.5, w * 0.14, h * 0.24);
+    strokePath(cr, 2, {1, 1, 1, 0.18});
+    roundedRectPath(cr, kGunLeftColumn - 3, bottom - 2, 6, 16, 2.5);
+    strokeKeep(cr, 1.5, kInk);
+    fillPath(cr, kStop);
+    // Anvil and socket out of the front, towards the right end of the band.
+    const double noseX = w * 0.8, socketX = w * 0.88;
+    roundedRectPath(cr, noseX - 6, top + 5, socketX - noseX + 8, bottom - top - 10, 4);
+    strokeKeep(cr, 2.5, kInk);
+    fillVertical(cr, top + 5, bottom - 5, darker(kSteel, 0.1), darker(kSteel, 0.5));
+    cairo_rectangle(cr, socketX, top + 3, w - 4 - socketX, bottom - top - 6);
+    strokeKeep(cr, 2.5, kInk);
+    fillVertical(cr, top + 3, bottom - 3, lighter(kSteel, 0.4), darker(kSteel, 0.35));
+    cairo_move_to(cr, socketX + 8, top + 4);
+    cairo_line_to(cr, socketX + 8, bottom - 4);
+    strokePath(cr, 1.5, {0, 0, 0, 0.35});
+    // Motor housing with cooling slots at the back.
+    roundedRectPath(cr, 3, top, noseX - 3, bottom - top, (bottom - top) / 2);
     strokeKeep(cr, 3, kInk);
-    fillVertical(cr, h * 0.5, h * 0.74, lighter(kSteel, 0.3), darker(kSteel, 0.3));
-    cairo_rectangle(cr, w * 0.0, h * 0.56, w * 0.08, h * 0.12);
-    strokeKeep(cr, 2, kInk);
-    fillPath(cr, darker(kSteel, 0.3));
+    fillVertical(cr, top, bottom, lighter(body, 0.35), darker(body, 0.3));
+    for (int i = 0; i < 3; ++i) {
+        double x = 16 + 6 * i;
+        cairo_move_to(cr, x, top + 7);
+        cairo_line_to(cr, x, bottom - 7);
+    }
+    strokePath(cr, 2.5, {0, 0, 0, 0.4});
+    // The whole gun is a button: say so on its side.
+    const char* hint = "TAP TO SWITCH";
+    const double plateL = 40, plateR = noseX - 12;
+    roundedRectPath(cr, plateL, top + 5, plateR - plateL, bottom - top - 10, 5);
+    strokeKeep(cr, 1.5, kInk);
+    fillPath(cr, kInk);
+    TextStyle s;
+    s.size = fitTextSize(cr, hint, plateR - plateL - 34, bottom - top - 16);
+    s.fill = kAmber;
+    drawText(cr, hint, (plateL + plateR) / 2, mid, s);
+    // The two turns of the mode buttons either side of the words: a tap goes from one to the other.
+    curvedArrow(cr, plateL + 9, mid, 5, 0.35 * M_PI, -1.15 * M_PI, 1.8, kAmber);
+    curvedArrow(cr, plateR - 9, mid, 5, 0.65 * M_PI, 2.15 * M_PI, 1.8, kAmber);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 }
 
@@ -157,8 +217,7 @@ Painter lugNutArt(NutLook look) {
                 break;
             case NutLook::Tightened:
                 nutShape(cr, cx, cy, r, kGo);
-                tickMark(cr, cx, cy, r * 1.4, r * 0.42, kInk);
-                tickMark(cr, cx, cy, r * 1.4, r * 0.24, kWhite);
+                padlockMark(cr, cx, cy, r * 1.4);
                 break;
         }
     };
@@ -377,29 +436,36 @@ Painter windshieldArt(bool dirty) {
     };
 }
 
-Painter hudGasCanArt(int fillNumber, double canRight) {
-    return [fillNumber, canRight](cairo_t* cr, double, double h) {
+Painter hudGasCanArt(int fillNumber, double canRight, double plateW) {
+    return [fillNumber, canRight, plateW](cairo_t* cr, double w, double h) {
         // The rest stays transparent: the gauge beside the can shows through.
-        double s = h - 4;
-        double left = canRight - s * 0.85;
+        const double s = h - 2, canW = s * 0.85;
+        const double left = canRight - canW;
+        // Drawn at twice the size and halved, so the outlines stay thin on so small a can.
         cairo_save(cr);
-        cairo_translate(cr, left, 2);
-        gasCan(cr, s * 0.85, s, fillNumber == 1 ? kStop : kTeamOrange, "");
+        cairo_translate(cr, left, 1);
+        cairo_scale(cr, 0.5, 0.5);
+        gasCan(cr, canW * 2, s * 2, fillNumber == 1 ? kStop : kTeamOrange, "");
         cairo_restore(cr);
-        circlePath(cr, left + s * 0.72, h * 0.66, h * 0.2);
-        strokeKeep(cr, 2, kInk);
+        const double badgeX = left + canW * 0.82, badgeY = h * 0.64, badgeR = h * 0.27;
+        circlePath(cr, badgeX, badgeY, badgeR);
+        strokeKeep(cr, 1.5, kInk);
         fillPath(cr, kAmber);
         TextStyle t;
-        t.size = h * 0.3;
+        t.size = h * 0.4;
         t.fill = kInk;
-        drawText(cr, fillNumber == 1 ? "1" : "2", left + s * 0.72, h * 0.66, t);
+        drawText(cr, fillNumber == 1 ? "1" : "2", badgeX, badgeY, t);
+        // A dark plate in the corner under the game's white percentage label.
+        roundedRectPath(cr, w - plateW, 1.5, plateW - 1.5, h - 3, (h - 3) / 2);
+        strokeKeep(cr, 1.5, kInk);
+        fillPath(cr, {0.08, 0.08, 0.1, 0.85});
     };
 }
 
 Painter hudGaugeArt() {
     return [](cairo_t* cr, double w, double h) {
         roundedRectPath(cr, 1.5, 1.5, w - 3, h - 3, h / 2 - 1);
-        strokeKeep(cr, 3, kInk);
+        strokeKeep(cr, 2.5, kInk);
         fillVertical(cr, 0, h, {0.08, 0.08, 0.1, 0.9}, {0.2, 0.2, 0.24, 0.9});
         for (int i = 1; i < 4; ++i) {
             cairo_move_to(cr, w * i / 4.0, h * 0.2);

@@ -6,7 +6,8 @@
 namespace assetgen {
 
 // The lug nut's three looks never differ by colour alone: the wrong-tool nut carries a cross,
-// the tightened nut a tick.
+// the tightened nut a closed padlock. Both marks are mirror-symmetric because the second side
+// shows the nuts flipped.
 enum class NutLook { OnWheel, WrongTool, Tightened };
 Painter lugNutArt(NutLook look);
 
@@ -14,8 +15,9 @@ Painter lugNutArt(NutLook look);
 // screen edge, its saddle facing left towards the car.
 Painter jackArt(bool rightSide);
 
-// Impact wrench drawn pointing up; the game turns it a quarter turn anticlockwise so it lies
-// along the bottom of the screen behind the mode buttons.
+// Impact wrench stored turned a quarter clockwise; the game turns it back anticlockwise so it
+// lies along the bottom of the screen, where only the band above the mode buttons shows.
+// Tapping it switches the gun's mode, which its side says.
 Painter lugGunArt();
 
 // Airgun mode buttons: loosen turns anticlockwise, tighten clockwise. `current` is the lit,
@@ -34,8 +36,9 @@ Painter wiperArt(bool mirrored);
 Painter windshieldArt(bool dirty);
 
 // Fuel gauge on the HUD: the can icon (first or second fill), the empty gauge and its fill.
-// The icon is drawn only near `canRight` (picture x), so it sits beside the gauge.
-Painter hudGasCanArt(int fillNumber, double canRight);
+// The icon is drawn only near `canRight` (picture x), so it sits beside the gauge, and as a
+// plate `plateW` wide at its right end, behind the percentage label.
+Painter hudGasCanArt(int fillNumber, double canRight, double plateW);
 Painter hudGaugeArt();
 Painter hudGaugeFillArt();
 

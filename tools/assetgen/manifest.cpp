@@ -54,12 +54,17 @@ Picture pic(const std::string& name, int w, int h, Painter paint) {
 }
 
 // HUD fuel gauge. The game puts the can icon in the top-right corner and centres the gauge
-// 21 px right of the icon's centre. A wide, mostly transparent icon moves the gauge left onto
-// the screen, clear of the second side's filler cap (x 815..861) and of the percentage at the
-// corner; the can itself is drawn just left of the gauge.
-const int kHudIconW = 540, kHudIconH = 64;
-const int kHudGaugeW = 200;
+// 21 px right of the icon's centre, at the icon's height. A thin strip along the top edge
+// leaves the tutorial's gas can (x 585..695, hanging down from the top) in view; a wide,
+// mostly transparent icon moves the gauge left to x 700..800, clear of the second side's
+// filler cap (x 815..861) and of the percentage at the corner. The can is drawn just left of
+// the gauge and the bar fits inside the gauge's rim.
+const int kHudIconW = 462, kHudIconH = 26;
+const int kHudGaugeW = 100, kHudGaugeH = 26;
+const int kHudBarW = 90, kHudBarH = 16;
 const double kHudGaugeLeftInIcon = kHudIconW / 2.0 + 21 - kHudGaugeW / 2.0;
+// Wide enough for "100%" in the game's 15 px label, whose right edge is about 8 px in.
+const double kHudPercentPlateW = 56;
 
 std::vector<Picture> standaloneImages() {
     const int W = car::kHalfWidth, H = car::kHeight;
@@ -143,20 +148,21 @@ SheetContent pitToolsSheet() {
 }
 
 SheetContent controlsSheet() {
-    return {
-        "SP2.plist",
-        {
-            pic("SP_LoosenDown.png", 150, 70, gunModeButtonArt(GunMode::Loosen, true)),
-            pic("SP_LoosenUp.png", 150, 70, gunModeButtonArt(GunMode::Loosen, false)),
-            pic("SP_TightenUp.png", 150, 70, gunModeButtonArt(GunMode::Tighten, false)),
-            pic("SP_TightenDown.png", 150, 70, gunModeButtonArt(GunMode::Tighten, true)),
-            pic("SP_GasCan1.png", kHudIconW, kHudIconH, hudGasCanArt(1, kHudGaugeLeftInIcon - 4)),
-            pic("SP_GasCan2.png", kHudIconW, kHudIconH, hudGasCanArt(2, kHudGaugeLeftInIcon - 4)),
-            pic("SP_GasEmpty.png", kHudGaugeW, 36, hudGaugeArt()),
-            pic("SP_GasBar.png", 190, 26, hudGaugeFillArt()),
-        },
-        // One frame stored turned, so the rotated-frame path is used for real.
-        "SP_GasBar.png"};
+    return {"SP2.plist",
+            {
+                pic("SP_LoosenDown.png", 150, 70, gunModeButtonArt(GunMode::Loosen, true)),
+                pic("SP_LoosenUp.png", 150, 70, gunModeButtonArt(GunMode::Loosen, false)),
+                pic("SP_TightenUp.png", 150, 70, gunModeButtonArt(GunMode::Tighten, false)),
+                pic("SP_TightenDown.png", 150, 70, gunModeButtonArt(GunMode::Tighten, true)),
+                pic("SP_GasCan1.png", kHudIconW, kHudIconH,
+                    hudGasCanArt(1, kHudGaugeLeftInIcon - 3, kHudPercentPlateW)),
+                pic("SP_GasCan2.png", kHudIconW, kHudIconH,
+                    hudGasCanArt(2, kHudGaugeLeftInIcon - 3, kHudPercentPlateW)),
+                pic("SP_GasEmpty.png", kHudGaugeW, kHudGaugeH, hudGaugeArt()),
+                pic("SP_GasBar.png", kHudBarW, kHudBarH, hudGaugeFillArt()),
+            },
+            // One frame stored turned, so the rotated-frame path is used for real.
+            "SP_GasBar.png"};
 }
 
 SheetContent countdownSheet() {
