@@ -145,3 +145,42 @@ TEST_F(SoftwareTarget, DeviceCopiesFollowTheTextures) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture in quarters: red and green on top, blue and white below.
+RefPtr<Texture> quartersTexture() {
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool right = x >= kSide / 2, low = y >= kSide / 2;
+            const std::uint8_t r = (!low && !right) || (low && right) ? 255 : 0;
+            const std::uint8_t g = (!low && right) || (low && right) ? 255 : 0;
+            const std::uint8_t b = low ? 255 : 0;
+            rgba.insert(rgba.end(), {r, g, b, 255});
+        }
+    }
+    RefPtr<Texture> t = Texture::createFromPixels(kSide, kSide, std::move(rgba));
+    engine::AutoreleasePool::instance().drain();
+    return t;
+}
+
+TEST_F(SoftwareTarget, APictureStoredTurnedInItsPageIsDrawnUpright) {
+    open(960, 640);
+    RefPtr<Texture> t = quartersTexture();
+    // The page holds the picture turned a quarter clockwise, so the picture's bottom-left
+    // corner is the page's top-left: the same corner mapping a sprite makes for such a frame.
+    Quad turned{t,
+                {{0, 0, 0, 0}, {200, 0, 0, 1}, {0, 200, 1, 0}, {200, 200, 1, 1}},
+                Color4B(255, 255, 255, 255)};
+    frame({turned});
+    // Page (0,0) red lands bottom-left, page (1,0) green top-left, page (0,1) blue
+    // bottom-right, page (1,1) white top-right (view y runs down from 640).
+    EXPECT_EQ(pixel(50, 590), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(pixel(50, 490), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(pixel(150, 590), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(pixel(150, 490), (std::array<int, 3>{255, 255, 255}));
+}
+
+}  // namespace

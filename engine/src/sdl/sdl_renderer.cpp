@@ -113,7 +113,27 @@ void SdlRenderer::drawQuad(const Quad& quad) {
         vertices_.push_back(v);
     }
     // Corners come bottom-left, bottom-right, top-left, top-right.
-    for (int i : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + i);
+    const bool turned = quad.corners[0].u == quad.corners[1].u;
+    if (!turned) {
+        for (int i : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + i);
+        return;
+    }
+    // A picture stored turned in its page: SDL's software renderer takes any two triangles
+    // that form a rectangle for a plain blit and would draw the picture transposed, so such
+    // a quad goes as four triangles around its centre, which no blit can stand for.
+    SDL_Vertex centre = vertices_[base];
+    centre.position.x = (vertices_[base].position.x + vertices_[base + 3].position.x) / 2;
+    centre.position.y = (vertices_[base].position.y + vertices_[base + 3].position.y) / 2;
+    centre.tex_coord.x = (vertices_[base].tex_coord.x + vertices_[base + 3].tex_coord.x) / 2;
+    centre.tex_coord.y = (vertices_[base].tex_coord.y + vertices_[base + 3].tex_coord.y) / 2;
+    vertices_.push_back(centre);
+    const int mid = base + 4;
+    const int edges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    for (const auto& edge : edges) {
+        indices_.push_back(base + edge[0]);
+        indices_.push_back(base + edge[1]);
+        indices_.push_back(mid);
+    }
 }
 
 void SdlRenderer::flush() {
