@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,10 @@
 namespace engine {
 
 namespace {
+
+// The temporary file of a write: the file's own name, a dot and mkstemp's six characters.
+constexpr const char* kTemporarySuffix = ".XXXXXX";
+constexpr std::size_t kTemporaryLetters = 6;
 
 std::string reason(const char* step) {
     return std::string(step) + ": " + std::strerror(errno);
@@ -43,7 +48,7 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, s
         return false;
     }
 
-    std::string name = path + ".XXXXXX";
+    std::string name = path + kTemporarySuffix;
     std::vector<char> temp(name.begin(), name.end());
     temp.push_back('\0');
     const int fd = ::mkstemp(temp.data());
@@ -72,6 +77,25 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, s
         ::close(dir);
     }
     return true;
+}
+
+void removeStaleTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".";
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTemporaryLetters ||
+            name.compare(0, prefix.size(), prefix))
+            continue;
+        bool temporary = true;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i)
+            temporary = temporary && std::isalnum(static_cast<unsigned char>(name[i]));
+        std::error_code ignored;
+        if (temporary && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace engine

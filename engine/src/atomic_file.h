@@ -10,4 +10,8 @@ namespace engine {
 // `error`, when any step fails (the old file is then untouched).
 bool writeFileAtomically(const std::string& path, const std::string& contents, std::string* error);
 
+// Removes what writes to `path` cut short by a crash left behind: the temporary files
+// beside it. Their contents were never the file's, so nothing is lost.
+void removeStaleTemporaries(const std::string& path);
+
 }  // namespace engine

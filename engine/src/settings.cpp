@@ -60,6 +60,12 @@ std::string moveAside(const std::string& path) {
     return "moved to " + aside;
 }
 
+// A key as JSON writes it (quoted, control characters escaped): a damaged file cannot break
+// the log line that names it.
+std::string quotedKey(const std::string& key) {
+    return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 bool toSetting(const nlohmann::json& value, SettingValue* out) {
     if (value.is_boolean()) {
         *out = value.get<bool>();
@@ -97,6 +103,8 @@ void Settings::open(const std::string& path) {
     dirty_ = false;
     lastWriteError_.clear();
 
+    // A save cut short by a crash leaves its temporary file; the file itself is whole.
+    removeStaleTemporaries(path);
     std::string text, problem;
     const Read read = readWhole(path, &text, &problem);
     if (read == Read::kMissing) return;  // first launch: created on the first flush
@@ -118,8 +126,8 @@ void Settings::open(const std::string& path) {
         if (toSetting(value, &setting))
             values_[key] = std::move(setting);
         else
-            log("settings %s: key \"%s\" holds a %s, not a bool, number or string; dropped",
-                path.c_str(), key.c_str(), value.type_name());
+            log("settings %s: key %s holds a %s, not a bool, number or string; dropped",
+                path.c_str(), quotedKey(key).c_str(), value.type_name());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sprite_sheet.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
@@ -25,7 +26,8 @@ bool numbers(const pugi::xml_node& value, float* out, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         char* end = nullptr;
         out[i] = std::strtof(p, &end);
-        if (end == p) return false;
+        // "nan", "inf" and values past the float range would give a picture no size or place.
+        if (end == p || !std::isfinite(out[i])) return false;
         p = end;
     }
     while (*p == ' ' || *p == '\t') ++p;
@@ -48,7 +50,7 @@ bool readFrame(const pugi::xml_node& dict, SheetFrame* frame) {
     frame->originalSize = frame->rect.size;
     if (pugi::xml_node size = lookup(dict, "sourceSize")) {
         float s[2];
-        if (!numbers(size, s, 2)) return false;
+        if (!numbers(size, s, 2) || s[0] < 0 || s[1] < 0) return false;
         frame->originalSize = Size(s[0], s[1]);
     }
 

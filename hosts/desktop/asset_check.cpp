@@ -1,38 +1,103 @@
 #include "asset_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
 
 namespace desktop {
 
 namespace {
 constexpr const char* kManifest = "manifest.txt";
-}
 
-std::vector<std::string> missingAssets(const std::string& assetDir) {
-    namespace fs = std::filesystem;
-    const fs::path dir(assetDir);
-    std::ifstream manifest(dir / kManifest);
-    if (!manifest) return {kManifest};
-    std::vector<std::string> missing;
+// (kind, file) of every manifest line.
+std::vector<std::pair<std::string, std::string>> manifestEntries(const std::string& assetDir,
+                                                                 bool* readable) {
+    std::ifstream manifest(std::filesystem::path(assetDir) / kManifest);
+    *readable = bool(manifest);
+    std::vector<std::pair<std::string, std::string>> entries;
     std::string line;
     while (std::getline(manifest, line)) {
         std::istringstream words(line);
         std::string kind, file;
-        if (!(words >> kind >> file)) continue;
+        if (words >> kind >> file) entries.emplace_back(kind, file);
+    }
+    return entries;
+}
+
+// Loads one file the way the game will; the lines the engine logs meanwhile say what is
+// wrong with it.
+std::vector<std::string> problemsOf(const std::string& kind, const std::string& file) {
+    std::vector<std::string> problems;
+    engine::LogSink previous =
+        engine::setLogSink([&problems](const std::string& line) { problems.push_back(line); });
+    if (kind == "image" || kind == "page" || kind == "fontpage") {
+        engine::TextureCache::instance().addImage(file);
+    } else if (kind == "sheet") {
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(file);
+    } else if (kind == "font") {
+        engine::RefPtr<engine::LabelBMFont> label = engine::LabelBMFont::create("", file);
+    }
+    engine::setLogSink(std::move(previous));
+    return problems;
+}
+
+}  // namespace
+
+std::vector<std::string> missingAssets(const std::string& assetDir) {
+    namespace fs = std::filesystem;
+    bool readable = false;
+    const auto entries = manifestEntries(assetDir, &readable);
+    if (!readable) return {kManifest};
+    std::vector<std::string> missing;
+    for (const auto& entry : entries) {
         std::error_code ec;
-        if (!fs::is_regular_file(dir / file, ec)) missing.push_back(file);
+        if (!fs::is_regular_file(fs::path(assetDir) / entry.second, ec))
+            missing.push_back(entry.second);
     }
     return missing;
 }
 
+std::vector<std::string> damagedAssets(const std::string& assetDir) {
+    bool readable = false;
+    std::vector<std::string> damaged;
+    for (const auto& [kind, file] : manifestEntries(assetDir, &readable)) {
+        // A sheet or font whose page is damaged repeats the page's own line: said once.
+        std::string problems;
+        for (const std::string& line : problemsOf(kind, file)) {
+            if (std::find(damaged.begin(), damaged.end(), line) != damaged.end()) continue;
+            problems += (problems.empty() ? "" : "; ") + line;
+        }
+        if (!problems.empty()) damaged.push_back(problems);
+    }
+    // The game starts from empty caches, as every scene change leaves them.
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    engine::LabelBMFont::purgeCachedFonts();
+    engine::AutoreleasePool::instance().drain();
+    engine::TextureCache::instance().removeAllTextures();
+    return damaged;
+}
+
 bool checkAssets(const std::string& assetDir, const std::string& buildDir) {
     const std::vector<std::string> missing = missingAssets(assetDir);
-    if (missing.empty()) return true;
-    std::fprintf(stderr, "pitcrew: missing in %s:\n", assetDir.c_str());
-    for (const std::string& name : missing) std::fprintf(stderr, "  %s\n", name.c_str());
+    const std::vector<std::string> damaged =
+        missing.empty() ? damagedAssets(assetDir) : std::vector<std::string>();
+    if (missing.empty() && damaged.empty()) return true;
+    if (!missing.empty()) {
+        std::fprintf(stderr, "pitcrew: missing in %s:\n", assetDir.c_str());
+        for (const std::string& name : missing) std::fprintf(stderr, "  %s\n", name.c_str());
+    } else {
+        std::fprintf(stderr, "pitcrew: damaged assets in %s:\n", assetDir.c_str());
+        for (const std::string& problem : damaged) std::fprintf(stderr, "  %s\n", problem.c_str());
+    }
     std::fprintf(stderr,
                  "run the build (cmake --build %s) to generate the assets, or pass --assets DIR\n",
                  buildDir.c_str());

@@ -9,7 +9,15 @@ namespace desktop {
 // just "manifest.txt" when the manifest itself is missing.
 std::vector<std::string> missingAssets(const std::string& assetDir);
 
-// Prints what is missing and how to get it to standard error; true when nothing is.
+// What is wrong with the files the manifest lists that are there but cannot be used as they
+// are: a picture that does not decode, a sprite sheet or font that does not read, names a
+// missing page or has frames or glyphs outside it. One entry per damaged file, in the
+// engine's words. Sounds are not opened (a sound that does not play is only missed).
+// Needs the engine's asset root set to `assetDir`; leaves the caches empty.
+std::vector<std::string> damagedAssets(const std::string& assetDir);
+
+// Prints what is missing or damaged and how to get it back to standard error; true when
+// nothing is.
 bool checkAssets(const std::string& assetDir, const std::string& buildDir);
 
 }  // namespace desktop

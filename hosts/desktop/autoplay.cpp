@@ -50,7 +50,10 @@ int runAutoplay(int stops, const std::string& shot) {
     if (!shot.empty() && !engine::saveSceneShot(shot)) return 1;
     if (bot.stuck() || int(bot.stops().size()) < stops) {
         std::fprintf(stderr, "autoplay: the bot got stuck after %zu of %d stops; last state:\n%s\n",
-                     bot.stops().size(), stops, pitcrew::describeState().dump().c_str());
+                     bot.stops().size(), stops,
+                     pitcrew::describeState()
+                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                         .c_str());
         return kStuckExit;
     }
     return 0;

@@ -80,7 +80,9 @@ JNIEXPORT void JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeOnResume(JNIEn
 // the JSON is plain ASCII and passes as modified UTF-8 unchanged.
 JNIEXPORT jstring JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeDescribeState(JNIEnv* env,
                                                                                    jclass) {
-    const std::string json = pitcrew::describeState().dump(-1, ' ', true);
+    // A byte that is not UTF-8 would make the dump throw out of a native method.
+    const std::string json =
+        pitcrew::describeState().dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
     return env->NewStringUTF(json.c_str());
 }
 

@@ -173,17 +173,17 @@ void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState) {
     using namespace pitcrew;
     if (turnState.size() != kTurnStateSize) return;
     if (selectionMenu) selectionMenu->setVisible(false);
-    engine::log("usr = %s", turnState[kTurnOwnId].c_str());
-    engine::log("opp = %s", turnState[kTurnOpponentId].c_str());
-    engine::log("turn = %s", turnState[kTurnHolderId].c_str());
+    engine::log("usr = %s", forLog(turnState[kTurnOwnId]).c_str());
+    engine::log("opp = %s", forLog(turnState[kTurnOpponentId]).c_str());
+    engine::log("turn = %s", forLog(turnState[kTurnHolderId]).c_str());
     if (ownNameLabel) ownNameLabel->setString(turnState[kTurnOwnName]);
     if (opponentNameLabel) opponentNameLabel->setString(turnState[kTurnOpponentName]);
     for (int n = 1; n <= kMatchRounds; ++n) {
         const std::string& own = turnState[kTurnOwnScoreBefore + n];
         const std::string& opponent = turnState[kTurnOppScoreBefore + n];
         setRoundScores(n, own, opponent);
-        engine::log("ur score = %s", own.c_str());
-        engine::log("opp score = %s", opponent.c_str());
+        engine::log("ur score = %s", forLog(own).c_str());
+        engine::log("opp score = %s", forLog(opponent).c_str());
     }
     storeTurnState(turnState);
     roundsLayer->setVisible(true);

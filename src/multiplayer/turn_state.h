@@ -32,6 +32,14 @@ constexpr std::array<int, kTurnStateSize> kJavaParameterForIndex = {1, 2, 13, 14
 // Reorders the fifteen strings of a callback, given in Java parameter order, into a TurnState.
 TurnState turnStateFromJavaOrder(const std::array<std::string, kTurnStateSize>& parameters);
 
+// `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, so that what the
+// screen shows, the settings file keeps and the state line prints are the same characters.
+std::string validUtf8(const std::string& text);
+
+// `text` for one log line: control characters written as \n, \r, \t or \xNN, so a name
+// cannot break the line or forge another.
+std::string forLog(const std::string& text);
+
 // Whether the local player may play now: the turn holder is the local player, character for
 // character.
 bool isOwnTurn(const TurnState& state);

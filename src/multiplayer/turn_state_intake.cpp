@@ -31,6 +31,9 @@ void deliverTurnState(TurnState turnState) {
                     kTurnStateSize);
         return;
     }
+    // Names come from another program; from here on they are text the game can show, store
+    // and print alike.
+    for (std::string& entry : turnState) entry = validUtf8(entry);
     engine::Director::instance().runOnGameThread(
         [state = std::move(turnState)] { applyTurnState(state); });
 }

@@ -15,25 +15,45 @@ std::string slotKey(int slot) {
 }
 
 // A hand-edited or damaged store must not put a nonsense value at the top of the table:
-// anything that is not a real time reads as an empty slot.
-float readSlot(const engine::Settings& settings, int slot) {
+// anything that is not a real time reads as an empty slot (and is named in `unreadable`).
+float readSlot(const engine::Settings& settings, int slot, std::string& unreadable) {
     const std::string key = slotKey(slot);
     if (!settings.hasKey(key)) return QRN_SharedClass::kEmptySlot;
     const float value = settings.getFloat(key, NAN);
     if (!std::isfinite(value) || value < 0.0f || value > QRN_SharedClass::kEmptySlot) {
+        unreadable += (unreadable.empty() ? "" : ", ") + key;
         return QRN_SharedClass::kEmptySlot;
     }
     return value;
+}
+
+// The records screen loads the table each time it opens: a damaged file is reported once.
+void reportOnce(const std::string& message) {
+    static std::string* last = new std::string;
+    if (message.empty() || message == *last) return;
+    *last = message;
+    engine::log("%s", message.c_str());
 }
 }  // namespace
 
 void QRN_SharedClass::loadValuesFromSaveFile() {
     const engine::Settings& settings = engine::Settings::instance();
     hasSavedRecords = settings.getBool(kSavedFlagKey, false);
-    if (!hasSavedRecords) return;
+    if (!hasSavedRecords) {
+        if (settings.hasKey(kSavedFlagKey) && settings.getBool(kSavedFlagKey, true)) {
+            reportOnce("settings " + settings.path() + ": \"" + kSavedFlagKey +
+                       "\" is not true or false; the best times are read as never saved");
+        }
+        return;
+    }
+    std::string unreadable;
     for (int slot = 0; slot < kBestTimeSlots; ++slot) {
-        bestTimes[slot] = readSlot(settings, slot);
+        bestTimes[slot] = readSlot(settings, slot, unreadable);
         engine::log("savedNum : %f", bestTimes[slot]);
+    }
+    if (!unreadable.empty()) {
+        reportOnce("settings " + settings.path() + ": " + unreadable +
+                   " hold no time in seconds; read as empty slots");
     }
     // Insertion relies on an ascending table with the empty slots last.
     std::sort(bestTimes, bestTimes + kBestTimeSlots);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -64,7 +65,9 @@ class Reader {
         errno = 0;
         char* end = nullptr;
         double value = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
+        // A value past the float range would reach the game as an infinite point.
+        if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value) ||
+            std::fabs(value) > std::numeric_limits<float>::max()) {
             fail(index, "a number");
             return 0;
         }
@@ -179,6 +182,7 @@ ScriptLine parseScriptLine(std::string_view text) {
         case ScriptOp::Background:
         case ScriptOp::Foreground:
         case ScriptOp::Cancel:
+        case ScriptOp::Turn:  // read above, before the word checks
             break;
     }
     if (!r.error().empty()) return failure(r.error());

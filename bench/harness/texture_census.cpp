@@ -1,0 +1,62 @@
+#include "harness/texture_census.h"
+
+#include <unordered_map>
+
+#include "engine/director.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "engine/texture_cache.h"
+
+namespace bench {
+
+namespace {
+
+using TextureSet = std::unordered_map<std::uint64_t, std::size_t>;  // uid -> bytes
+
+// Records the textures a node's own draw emits.
+class TextureCollector : public engine::Renderer {
+  public:
+    explicit TextureCollector(TextureSet& set) : set_(set) {}
+    void beginFrame(const engine::Viewport&) override {}
+    void drawQuad(const engine::Quad& q) override {
+        if (q.texture) set_.emplace(q.texture->uid(), q.texture->byteSize());
+    }
+    void endFrame() override {}
+
+  private:
+    TextureSet& set_;
+};
+
+void collect(engine::Node& node, TextureCollector& collector, TextureSet& set) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(&node))
+        if (const engine::Texture* t = sprite->getTexture()) set.emplace(t->uid(), t->byteSize());
+    node.draw(collector, engine::AffineTransform::identity(), 255);
+    for (const auto& child : node.getChildren()) collect(*child, collector, set);
+}
+
+}  // namespace
+
+TextureCensus takeTextureCensus() {
+    TextureCensus census;
+    census.residentBytes = engine::Texture::liveBytes();
+    census.residentCount = engine::Texture::liveCount();
+    census.cachedBytes = engine::TextureCache::instance().cachedBytes();
+
+    TextureSet used;
+    TextureCollector collector(used);
+    engine::Director& director = engine::Director::instance();
+    for (engine::Scene* scene : {director.getRunningScene(), director.getPendingScene()})
+        if (scene) collect(*scene, collector, used);
+    for (const auto& entry : used) census.inUseBytes += entry.second;
+    census.inUseCount = used.size();
+    for (const auto& [name, texture] : engine::TextureCache::instance().entries()) {
+        if (!texture || used.count(texture->uid())) continue;
+        census.idleCached.push_back(name);
+        census.idleCachedBytes += texture->byteSize();
+    }
+    return census;
+}
+
+}  // namespace bench

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Texture memory now: what is resident against what the live nodes use.
+struct TextureCensus {
+    std::size_t residentBytes = 0;  // every texture alive (Texture::liveBytes)
+    std::size_t residentCount = 0;
+    std::size_t cachedBytes = 0;    // held by the texture cache
+    std::size_t inUseBytes = 0;     // textures some node of the running (or next) scene uses
+    std::size_t inUseCount = 0;
+    // Cached textures no live node uses, by the name the game loaded them under.
+    std::vector<std::string> idleCached;
+    std::size_t idleCachedBytes = 0;
+};
+
+// Walks the running scene and the one waiting to take over. A node uses a texture when it
+// holds it as its picture (sprites, system-font labels) or draws from it (bitmap-font pages,
+// any other node's quads); hidden nodes count, since they keep their pictures. Each texture
+// counts once.
+TextureCensus takeTextureCensus();
+
+}  // namespace bench

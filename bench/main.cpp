@@ -1,0 +1,50 @@
+// The benchmarks of the game and its engine, in the order they must run: they share one
+// game, which starts once and is played on from one measurement to the next.
+
+#include <benchmark/benchmark.h>
+
+#include "cases/cases.h"
+
+namespace cases { void diagFrame(benchmark::State&); }
+namespace {
+
+void add(const char* name, void (*fn)(benchmark::State&), int iterations = 1) {
+    benchmark::RegisterBenchmark(name, fn)
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+// A fresh process per run is what a player gets: a handful is enough for a median.
+constexpr int kSpawns = 12;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    add("startup/spawn_headless_frames_1", cases::spawnHeadlessOneFrame, kSpawns);
+    add("startup/boot_to_first_splash_frame", cases::bootToFirstSplashFrame);
+    add("screen/splash", cases::screenSplash);
+    add("screen/menu", cases::screenMenu);
+    add("screen/loading", cases::screenLoading);
+    add("scene_change/loading_to_game_first_frame", cases::loadingToGameFirstFrame);
+    add("screen/game_first_side", cases::screenFirstSide);
+    add("screen/before_flip", cases::screenBeforeFlip);
+    add("screen/after_flip", cases::screenAfterFlip);
+    add("screen/game_second_side", cases::screenSecondSide);
+    add("screen/results", cases::screenResults);
+    add("zz/diag", cases::diagFrame);
+    add("busiest_frame/engine_sdl_software", cases::busiestEngineSoftware);
+    add("busiest_frame/engine_null_renderer", cases::busiestEngineNull);
+    add("busiest_frame/plain_sdl_same_quads", cases::busiestPlainSdl);
+    add("whole_stop/engine_sdl_software", cases::wholeStopSoftware);
+    add("simulation/played_stop_null", cases::playedStopNull);
+    add("scene_change/quit_to_menu_first_frame", cases::quitToMenuFirstFrame);
+    add("screen/menu_after_quit", cases::screenMenuAfterQuit);
+    add("simulation/time_limit_stop_null", cases::timeLimitStopNull);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

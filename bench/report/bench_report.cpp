@@ -1,0 +1,2 @@
+int placeholder_23441;
+int main(){}

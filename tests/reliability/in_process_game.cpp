@@ -1,0 +1,65 @@
+#include "in_process_game.h"
+
+#include "engine/engine.h"
+#include "state/shared_class.h"
+
+namespace reliability {
+
+namespace {
+constexpr float kFrame = 1.0f / 60;
+constexpr std::size_t kLogKept = 60;
+}  // namespace
+
+InProcessGame::InProcessGame(std::string settingsPath)
+    : settingsPath_(std::move(settingsPath)), log_(kLogKept) {
+    engine::setLogSink([this](const std::string& line) { log_[logNext_++ % kLogKept] = line; });
+    engine::setTraceSink([](const std::string&) {});
+    engine::setUrlOpener([this](const std::string& url) {
+        openedUrls_.push_back(url);
+        return true;
+    });
+    engine::FileUtils::instance().setAssetRoot(PITCREW_TEST_ASSET_DIR);
+}
+
+InProcessGame::~InProcessGame() {
+    engine::Director::instance().reset();
+    application_.reset();
+    engine::Settings::instance().clearInMemory();
+    engine::setUrlOpener({});
+    engine::setTraceSink({});
+    engine::setLogSink({});
+}
+
+void InProcessGame::launch() {
+    engine::Director& director = engine::Director::instance();
+    director.reset();
+    application_.reset();
+    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    engine::LabelBMFont::purgeCachedFonts();
+    engine::TextureCache::instance().removeAllTextures();
+    QRN_SharedClass::sharedInstance()->resetForTests();
+    engine::Settings::instance().open(settingsPath_);
+    engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
+    engine::Analytics::setInstance(std::make_unique<engine::LoggingAnalytics>());
+
+    director.setRenderer(&renderer_);
+    director.setFrameSize(GameApplication::kDesignWidth, GameApplication::kDesignHeight);
+    application_ = std::make_unique<GameApplication>();
+    application_->run();
+    ++launches_;
+}
+
+void InProcessGame::frame() {
+    engine::Director::instance().mainLoop(kFrame);
+}
+
+std::string InProcessGame::recentLog() const {
+    std::string text;
+    for (std::size_t i = 0; i < kLogKept; ++i) {
+        const std::string& line = log_[(logNext_ + i) % kLogKept];
+        if (!line.empty()) text += line + "\n";
+    }
+    return text;
+}
+
+}  // namespace reliability
