@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,7 +225,9 @@ class SettingsFlushTest : public CoreTest, public ::testing::WithParamInterface<
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::Settings::instance().open(::testing::TempDir() + "core_director_settings.json");
+        // One file a process: CTest runs the cases side by side.
+        engine::Settings::instance().open(::testing::TempDir() + "core_director_settings_" +
+                                          std::to_string(getpid()) + ".json");
     }
     void TearDown() override {
         engine::Settings::instance().clearInMemory();
