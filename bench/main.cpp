@@ -5,7 +5,6 @@
 
 #include "cases/cases.h"
 
-namespace cases { void diagFrame(benchmark::State&); }
 namespace {
 
 void add(const char* name, void (*fn)(benchmark::State&), int iterations = 1) {
@@ -17,11 +16,17 @@ void add(const char* name, void (*fn)(benchmark::State&), int iterations = 1) {
 
 // A fresh process per run is what a player gets: a handful is enough for a median.
 constexpr int kSpawns = 12;
+// Whole stops: each is a few seconds of frames drawn by SDL, or a fraction of a second on the
+// null renderer; the simulation figures are the median stop's.
+constexpr int kWholeStops = 2;
+constexpr int kPlayedStops = 5;
+constexpr int kTimeLimitStops = 3;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     add("startup/spawn_headless_frames_1", cases::spawnHeadlessOneFrame, kSpawns);
+    add("startup/host_asset_check", cases::hostAssetCheck);
     add("startup/boot_to_first_splash_frame", cases::bootToFirstSplashFrame);
     add("screen/splash", cases::screenSplash);
     add("screen/menu", cases::screenMenu);
@@ -32,15 +37,14 @@ int main(int argc, char** argv) {
     add("screen/after_flip", cases::screenAfterFlip);
     add("screen/game_second_side", cases::screenSecondSide);
     add("screen/results", cases::screenResults);
-    add("zz/diag", cases::diagFrame);
-    add("busiest_frame/engine_sdl_software", cases::busiestEngineSoftware);
     add("busiest_frame/engine_null_renderer", cases::busiestEngineNull);
+    add("busiest_frame/engine_sdl_software", cases::busiestEngineSoftware);
     add("busiest_frame/plain_sdl_same_quads", cases::busiestPlainSdl);
-    add("whole_stop/engine_sdl_software", cases::wholeStopSoftware);
-    add("simulation/played_stop_null", cases::playedStopNull);
+    add("whole_stop/engine_sdl_software", cases::wholeStopSoftware, kWholeStops);
+    add("simulation/played_stop_null", cases::playedStopNull, kPlayedStops);
     add("scene_change/quit_to_menu_first_frame", cases::quitToMenuFirstFrame);
     add("screen/menu_after_quit", cases::screenMenuAfterQuit);
-    add("simulation/time_limit_stop_null", cases::timeLimitStopNull);
+    add("simulation/time_limit_stop_null", cases::timeLimitStopNull, kTimeLimitStops);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -10,8 +10,8 @@ PlainSdlDrawer::PlainSdlDrawer(SDL_Renderer* renderer, const std::vector<PlainTe
         SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                                  SDL_TEXTUREACCESS_STATIC, t.width, t.height);
         if (!texture || SDL_UpdateTexture(texture, nullptr, t.rgba.data(), t.width * 4)) {
-            std::fprintf(stderr, "baseline: cannot upload a %dx%d texture: %s\n", t.width,
-                         t.height, SDL_GetError());
+            std::fprintf(stderr, "baseline: cannot upload a %dx%d texture: %s\n", t.width, t.height,
+                         SDL_GetError());
             ok_ = false;
         } else {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

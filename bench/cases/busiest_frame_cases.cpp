@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -21,23 +22,48 @@ using bench::GameSession;
 
 // The busiest stretch of a stop: the first side with every object out while the first fill
 // flows (five seconds). Every stop the bot plays is the same, frame for frame, so the same
-// stretch of several stops gives many samples of the same frames.
+// stretch of several stops gives many samples of the same frames: the null renderer's run
+// records them, and the engine's frames on SDL then alternate with the plain program drawing
+// the recorded frame of the same index, so both see the same machine at the same moment.
 constexpr int kStops = 4;
 constexpr int kWindowFrames = 240;
 
-// The null renderer's stretch, kept for the plain SDL program to draw.
 std::unique_ptr<bench::QuadCapture> capture;
 
 struct WindowStats {
     std::vector<double> seconds;
     std::size_t minQuads = ~std::size_t(0), maxQuads = 0;
     std::size_t maxDrawCalls = 0, maxTextureChanges = 0;
+    void countQuads(std::size_t quads) {
+        minQuads = std::min(minQuads, quads);
+        maxQuads = std::max(maxQuads, quads);
+    }
 };
+
+WindowStats plainStats;
+
+// The plain program: its own software picture, the recorded textures uploaded up front.
+struct PlainProgram {
+    bench::SoftwareTarget target;
+    baseline::PlainSdlDrawer drawer;
+    explicit PlainProgram(const baseline::PlainRecording& recording)
+        : drawer(target.renderer(), recording.textures) {}
+    bool ok() const { return target.ok() && drawer.ok(); }
+};
+
+void timePlainFrame(PlainProgram& plain, const baseline::PlainFrame& frame) {
+    bench::Stopwatch watch;
+    plain.drawer.draw(frame);
+    plain.target.finishFrame();
+    plainStats.seconds.push_back(watch.seconds());
+    plainStats.countQuads(frame.quads);
+    plainStats.maxDrawCalls = std::max(plainStats.maxDrawCalls, frame.batches.size());
+}
 
 // Plays to the stretch of each of the next stops and times its frames drawn by `drawing`.
 // The frame before the timed ones is drawn the same way but not timed: it uploads the stop's
 // textures to the device, which the stop's first frame does in a real run.
-bool timeWindows(Drawing drawing, WindowStats* stats, bool keepQuads) {
+bool timeWindows(Drawing drawing, WindowStats* stats, PlainProgram* plain) {
     GameSession& session = GameSession::instance();
     engine::Director& director = engine::Director::instance();
     for (int stop = 0; stop < kStops; ++stop) {
@@ -50,20 +76,18 @@ bool timeWindows(Drawing drawing, WindowStats* stats, bool keepQuads) {
         for (int i = 0; i < kWindowFrames; ++i) {
             stats->seconds.push_back(session.frame());
             if (!bench::probe::fuelFlowing()) return false;
-            std::size_t quads = 0;
             if (drawing == Drawing::Null) {
-                const auto& frameQuads = session.nullRenderer().lastFrameQuads();
-                quads = frameQuads.size();
+                const auto& quads = session.nullRenderer().lastFrameQuads();
+                stats->countQuads(quads.size());
                 stats->maxTextureChanges =
                     std::max(stats->maxTextureChanges, session.nullRenderer().lastFrameBatches());
-                if (keepQuads && stop == 0) capture->addFrame(frameQuads, director.getViewport());
+                if (stop == 0) capture->addFrame(quads, director.getViewport());
             } else {
-                quads = session.sdlRenderer().lastFrameQuads();
+                stats->countQuads(session.sdlRenderer().lastFrameQuads());
                 stats->maxDrawCalls =
                     std::max(stats->maxDrawCalls, session.sdlRenderer().lastFrameDrawCalls());
             }
-            stats->minQuads = std::min(stats->minQuads, quads);
-            stats->maxQuads = std::max(stats->maxQuads, quads);
+            if (plain) timePlainFrame(*plain, capture->recording().frames[std::size_t(i)]);
         }
     }
     session.draw(Drawing::Null);
@@ -71,8 +95,10 @@ bool timeWindows(Drawing drawing, WindowStats* stats, bool keepQuads) {
     return true;
 }
 
-void reportWindow(benchmark::State& state, const WindowStats& stats) {
-    reportMicroseconds(state, bench::summarize(stats.seconds));
+void report(benchmark::State& state, const WindowStats& stats) {
+    const bench::SampleSummary s = bench::summarize(stats.seconds);
+    state.SetIterationTime(s.mean);
+    reportMicroseconds(state, s);
     setCounter(state, "min_quads", double(stats.minQuads));
     setCounter(state, "max_quads", double(stats.maxQuads));
     if (stats.maxDrawCalls) setCounter(state, "max_draw_calls", double(stats.maxDrawCalls));
@@ -80,52 +106,46 @@ void reportWindow(benchmark::State& state, const WindowStats& stats) {
         setCounter(state, "max_texture_changes", double(stats.maxTextureChanges));
 }
 
-template <typename Run>
-void windowCase(benchmark::State& state, Run run) {
+}  // namespace
+
+void busiestEngineNull(benchmark::State& state) {
     for (auto _ : state) {
+        capture = std::make_unique<bench::QuadCapture>();
         WindowStats stats;
-        if (!run(&stats)) {
+        if (!timeWindows(Drawing::Null, &stats, nullptr)) {
             state.SkipWithError("the busiest stretch never came or ended early");
             break;
         }
-        bench::SampleSummary s = bench::summarize(stats.seconds);
-        state.SetIterationTime(s.mean);
-        reportWindow(state, stats);
+        report(state, stats);
     }
 }
 
-}  // namespace
-
 void busiestEngineSoftware(benchmark::State& state) {
-    windowCase(state, [](WindowStats* s) { return timeWindows(Drawing::Software, s, false); });
-}
-
-void busiestEngineNull(benchmark::State& state) {
-    capture = std::make_unique<bench::QuadCapture>();
-    windowCase(state, [](WindowStats* s) { return timeWindows(Drawing::Null, s, true); });
+    for (auto _ : state) {
+        plainStats = WindowStats();
+        if (!capture || int(capture->recording().frames.size()) != kWindowFrames) {
+            state.SkipWithError("the null renderer's run recorded no frames");
+            break;
+        }
+        PlainProgram plain(capture->recording());
+        WindowStats stats;
+        if (!plain.ok() || !timeWindows(Drawing::Software, &stats, &plain)) {
+            state.SkipWithError("the busiest stretch never came or ended early");
+            plainStats = WindowStats();
+            break;
+        }
+        report(state, stats);
+    }
 }
 
 void busiestPlainSdl(benchmark::State& state) {
-    windowCase(state, [](WindowStats* stats) {
-        if (!capture || capture->recording().frames.empty()) return false;
-        const baseline::PlainRecording& recording = capture->recording();
-        bench::SoftwareTarget target;
-        baseline::PlainSdlDrawer drawer(target.renderer(), recording.textures);
-        if (!target.ok() || !drawer.ok()) return false;
-        // The same number of samples as the engine's: each stop's stretch is the same frames.
-        for (int pass = 0; pass < kStops; ++pass) {
-            for (const baseline::PlainFrame& frame : recording.frames) {
-                bench::Stopwatch watch;
-                drawer.draw(frame);
-                target.finishFrame();
-                stats->seconds.push_back(watch.seconds());
-                stats->minQuads = std::min(stats->minQuads, frame.quads);
-                stats->maxQuads = std::max(stats->maxQuads, frame.quads);
-                stats->maxDrawCalls = std::max(stats->maxDrawCalls, frame.batches.size());
-            }
+    for (auto _ : state) {
+        if (plainStats.seconds.empty()) {
+            state.SkipWithError("the plain program ran only beside the engine's run");
+            break;
         }
-        return true;
-    });
+        report(state, plainStats);
+    }
 }
 
 }  // namespace cases

@@ -8,6 +8,7 @@ namespace cases {
 
 // Start-up
 void spawnHeadlessOneFrame(benchmark::State& state);
+void hostAssetCheck(benchmark::State& state);
 void bootToFirstSplashFrame(benchmark::State& state);
 
 // Screens: quads, draw calls, texture changes and texture memory

@@ -4,10 +4,10 @@
 
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
+#include "engine/texture_cache.h"
 #include "harness/game_probe.h"
 #include "harness/game_session.h"
 #include "harness/moments.h"
-#include "engine/texture_cache.h"
 #include "results/results_display.h"
 
 namespace cases {

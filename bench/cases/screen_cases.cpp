@@ -1,6 +1,5 @@
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
@@ -47,13 +46,14 @@ void report(benchmark::State& state, const ScreenRecord& r) {
     setCounter(state, "in_use_bytes", double(r.census.inUseBytes));
     setCounter(state, "in_use_textures", double(r.census.inUseCount));
     setCounter(state, "cached_idle_bytes", double(r.census.idleCachedBytes));
-    if (std::getenv("PITCREW_BENCH_VERBOSE"))
-        for (const std::string& name : r.census.idleCached)
-            std::fprintf(stderr, "%s: cached, no node uses it: %s\n", bench::probe::screen().c_str(),
-                         name.c_str());
-    setCounter(state, "resident_over_in_use",
-               r.census.inUseBytes ? double(r.census.residentBytes) / double(r.census.inUseBytes)
-                                   : 0.0);
+    // The cached pictures no node uses, by name, for the report to say what sits idle.
+    std::string idle;
+    for (const auto& [name, bytes] : r.census.idleCached)
+        idle += (idle.empty() ? "" : " ") + name + "=" + std::to_string(bytes);
+    state.SetLabel(idle);
+    setCounter(
+        state, "resident_over_in_use",
+        r.census.inUseBytes ? double(r.census.residentBytes) / double(r.census.inUseBytes) : 0.0);
 }
 
 // Reaches the moment (false: the bot got stuck), lets `settle` more frames pass, then
@@ -146,20 +146,22 @@ void screenAfterFlip(benchmark::State& state) {
 
 void screenSecondSide(benchmark::State& state) {
     screenCase(
-        state,
-        [] { return bench::moments::secondSide() && !bench::probe::resultsShown(); },
+        state, [] { return bench::moments::secondSide() && !bench::probe::resultsShown(); },
         kSecondSideFrames);
 }
 
 void screenResults(benchmark::State& state) {
-    screenCase(state, [] {
-        GameSession& session = GameSession::instance();
-        session.setBotPlaying(true);
-        const bool reached = bench::moments::results();
-        // The bot would press Retry at once.
-        session.setBotPlaying(false);
-        return reached;
-    }, kSettleFrames);
+    screenCase(
+        state,
+        [] {
+            GameSession& session = GameSession::instance();
+            session.setBotPlaying(true);
+            const bool reached = bench::moments::results();
+            // The bot would press Retry at once.
+            session.setBotPlaying(false);
+            return reached;
+        },
+        kSettleFrames);
 }
 
 void screenMenuAfterQuit(benchmark::State& state) {

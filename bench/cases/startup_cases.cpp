@@ -1,5 +1,5 @@
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "asset_check.h"
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
+#include "engine/file_utils.h"
 #include "harness/game_session.h"
 #include "harness/stopwatch.h"
 
@@ -21,7 +23,7 @@ namespace {
 // Runs the host once; the seconds from spawning it to its exit, or a negative number.
 double spawnOnce(const std::string& settings) {
     std::vector<std::string> args = {PITCREW_BENCH_HOST, "--headless", "--frames", "1",
-                                     "--settings", settings, "--log", "/dev/null"};
+                                     "--settings",       settings,     "--log",    "/dev/null"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -58,6 +60,23 @@ void spawnHeadlessOneFrame(benchmark::State& state) {
     }
     std::remove(settings.c_str());
     reportMicroseconds(state, bench::summarize(samples));
+}
+
+void hostAssetCheck(benchmark::State& state) {
+    for (auto _ : state) {
+        // What the host does before the game starts: every listed asset loaded once.
+        engine::FileUtils::instance().setAssetRoot(PITCREW_BENCH_ASSET_DIR);
+        bench::Stopwatch watch;
+        const bool missing = !desktop::missingAssets(PITCREW_BENCH_ASSET_DIR).empty();
+        const bool damaged = !desktop::damagedAssets(PITCREW_BENCH_ASSET_DIR).empty();
+        const double seconds = watch.seconds();
+        if (missing || damaged) {
+            state.SkipWithError("the assets are missing or damaged");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        setCounter(state, "check_us", seconds * 1e6);
+    }
 }
 
 void bootToFirstSplashFrame(benchmark::State& state) {

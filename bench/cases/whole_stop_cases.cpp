@@ -1,6 +1,5 @@
-#include <cstdio>
-#include <cstdlib>
-#include "game/single_in_game.h"
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "cases/cases.h"
@@ -48,69 +47,90 @@ bool playStop(Drawing drawing, bool botPlays, StopRun* run) {
         if (int(run->frameSeconds.size()) > kLongestStopFrames) return false;
         run->frameSeconds.push_back(session.frame());
         run->botSeconds += session.lastBotSeconds();
-        if (std::getenv("TRACE_STOP")) {
-            auto* g = probe::game();
-            std::fprintf(stderr, "T %zu %.1f q=%zu c=%zu fill=%d flip=%d drop=%d\n", run->frameSeconds.size(), run->frameSeconds.back()*1e6,
-              drawing==Drawing::Software? session.sdlRenderer().lastFrameQuads(): session.nullRenderer().lastFrameQuads().size(),
-              session.sdlRenderer().lastFrameDrawCalls(), g&&g->bFillGas, g&&g->bFlippedSide, g&&g->bDropJackPressed);
-        }
     }
     session.setBotPlaying(false);
     session.draw(Drawing::Null);
     return true;
 }
 
-void reportSimulation(benchmark::State& state, const StopRun& run) {
+double speedOf(const StopRun& run) {
+    const bench::SampleSummary s = bench::summarize(run.frameSeconds);
+    return s.total > 0 ? double(s.count) * kFrameTime / s.total : 0;
+}
+
+// The figures of the stop with the median speed, and the spread of the speeds.
+void reportSimulation(benchmark::State& state, std::vector<StopRun> runs) {
+    std::sort(runs.begin(), runs.end(),
+              [](const StopRun& a, const StopRun& b) { return speedOf(a) < speedOf(b); });
+    const StopRun& run = runs[runs.size() / 2];
     const bench::SampleSummary s = bench::summarize(run.frameSeconds);
     const double simulated = double(s.count) * kFrameTime;
-    state.SetIterationTime(s.total);
+    setCounter(state, "stops", double(runs.size()));
     setCounter(state, "frames", double(s.count));
     setCounter(state, "simulated_s", simulated);
     setCounter(state, "wall_s", s.total);
     setCounter(state, "us_per_frame", s.mean * 1e6);
-    setCounter(state, "sim_s_per_wall_s", simulated / s.total);
+    setCounter(state, "sim_s_per_wall_s", speedOf(run));
+    setCounter(state, "slowest_stop_sim_s_per_wall_s", speedOf(runs.front()));
+    setCounter(state, "fastest_stop_sim_s_per_wall_s", speedOf(runs.back()));
+    setCounter(state, "median_frame_us", s.median * 1e6);
+    setCounter(state, "max_frame_us", s.max * 1e6);
+    // Frames over a millisecond: the ones that load something.
+    double slow = 0;
+    int slowFrames = 0;
+    for (double f : run.frameSeconds) {
+        if (f <= 1e-3) continue;
+        slow += f;
+        ++slowFrames;
+    }
+    setCounter(state, "slow_frames", slowFrames);
+    setCounter(state, "slow_frames_wall_share", s.total > 0 ? slow / s.total : 0.0);
     if (run.botSeconds > 0)
         setCounter(state, "sim_s_per_wall_s_with_bot", simulated / (s.total + run.botSeconds));
     const double withWayIn = simulated + run.wayInFrames * kFrameTime;
     setCounter(state, "sim_s_per_wall_s_with_way_in", withWayIn / (s.total + run.wayInSeconds));
 }
 
+// One stop an iteration.
+void simulationCase(benchmark::State& state, bool botPlays) {
+    std::vector<StopRun> runs;
+    for (auto _ : state) {
+        StopRun run;
+        if (!playStop(Drawing::Null, botPlays, &run)) {
+            state.SkipWithError("the stop did not finish");
+            return;
+        }
+        state.SetIterationTime(bench::summarize(run.frameSeconds).total);
+        runs.push_back(std::move(run));
+    }
+    if (!runs.empty()) reportSimulation(state, std::move(runs));
+}
+
 }  // namespace
 
+// One stop an iteration; the frames of all of them pooled.
 void wholeStopSoftware(benchmark::State& state) {
+    std::vector<double> frames;
     for (auto _ : state) {
         StopRun run;
         if (!playStop(Drawing::Software, true, &run)) {
             state.SkipWithError("the stop did not finish");
-            break;
+            return;
         }
-        const bench::SampleSummary s = bench::summarize(run.frameSeconds);
-        state.SetIterationTime(s.mean);
-        reportMicroseconds(state, s);
-        setCounter(state, "p99_over_median", s.p99 / s.median);
+        state.SetIterationTime(bench::summarize(run.frameSeconds).mean);
+        frames.insert(frames.end(), run.frameSeconds.begin(), run.frameSeconds.end());
     }
+    const bench::SampleSummary s = bench::summarize(frames);
+    reportMicroseconds(state, s);
+    setCounter(state, "p99_over_median", s.median > 0 ? s.p99 / s.median : 0.0);
 }
 
 void playedStopNull(benchmark::State& state) {
-    for (auto _ : state) {
-        StopRun run;
-        if (!playStop(Drawing::Null, true, &run)) {
-            state.SkipWithError("the stop did not finish");
-            break;
-        }
-        reportSimulation(state, run);
-    }
+    simulationCase(state, true);
 }
 
 void timeLimitStopNull(benchmark::State& state) {
-    for (auto _ : state) {
-        StopRun run;
-        if (!playStop(Drawing::Null, false, &run)) {
-            state.SkipWithError("the stop did not finish");
-            break;
-        }
-        reportSimulation(state, run);
-    }
+    simulationCase(state, false);
 }
 
 }  // namespace cases

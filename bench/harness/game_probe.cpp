@@ -35,11 +35,6 @@ QRN_SingleInGame* game() {
     return dynamic_cast<QRN_SingleInGame*>(scene->getChildByTag(QRN_SingleInGame::kLayerTag));
 }
 
-bool pitStarted() {
-    const QRN_SingleInGame* g = game();
-    return g && g->bPitStarted;
-}
-
 bool fuelFlowing() {
     const QRN_SingleInGame* g = game();
     return g && g->bFillGas;
@@ -48,11 +43,6 @@ bool fuelFlowing() {
 bool secondSide() {
     const QRN_SingleInGame* g = game();
     return g && g->bFlippedSide;
-}
-
-bool dropJackPressed() {
-    const QRN_SingleInGame* g = game();
-    return g && g->bDropJackPressed;
 }
 
 bool resultsShown() {

@@ -15,13 +15,13 @@ namespace probe {
 
 // Class of the running screen layer, e.g. "QRN_MainMenuOrvek" (empty while none).
 std::string screen();
-inline bool onScreen(const char* name) { return screen() == name; }
+inline bool onScreen(const char* name) {
+    return screen() == name;
+}
 // The stop being played, or null.
 QRN_SingleInGame* game();
-bool pitStarted();
 bool fuelFlowing();
 bool secondSide();
-bool dropJackPressed();
 bool resultsShown();
 // A scene waits to take over at the next frame.
 bool sceneChangePending();

@@ -53,9 +53,9 @@ double GameSession::boot() {
     engine::setTraceSink([this](const std::string&) { ++logLines_; });
     if (SDL_Init(0) != 0) engine::log("bench: SDL did not start: %s", SDL_GetError());
     engine::FileUtils::instance().setAssetRoot(PITCREW_BENCH_ASSET_DIR);
-    settingsDir_ = (std::filesystem::temp_directory_path() /
-                    ("pitcrew-bench-" + std::to_string(getpid())))
-                       .string();
+    settingsDir_ =
+        (std::filesystem::temp_directory_path() / ("pitcrew-bench-" + std::to_string(getpid())))
+            .string();
     std::filesystem::create_directories(settingsDir_);
     engine::Settings::instance().open(settingsDir_ + "/settings.json");
     engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
@@ -68,10 +68,9 @@ double GameSession::boot() {
 
 void GameSession::newBot() {
     bot_ = std::make_unique<AutoplayBot>(
-        kBotStops,
-        AutoplayBot::Fingers{[this](int id, engine::Vec2 p) { feed(0, id, p); },
-                             [this](int id, engine::Vec2 p) { feed(1, id, p); },
-                             [this](int id, engine::Vec2 p) { feed(2, id, p); }});
+        kBotStops, AutoplayBot::Fingers{[this](int id, engine::Vec2 p) { feed(0, id, p); },
+                                        [this](int id, engine::Vec2 p) { feed(1, id, p); },
+                                        [this](int id, engine::Vec2 p) { feed(2, id, p); }});
 }
 
 void GameSession::feed(int phase, int id, engine::Vec2 p) {

@@ -53,7 +53,7 @@ TextureCensus takeTextureCensus() {
     census.inUseCount = used.size();
     for (const auto& [name, texture] : engine::TextureCache::instance().entries()) {
         if (!texture || used.count(texture->uid())) continue;
-        census.idleCached.push_back(name);
+        census.idleCached.emplace_back(name, texture->byteSize());
         census.idleCachedBytes += texture->byteSize();
     }
     return census;

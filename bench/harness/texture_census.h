@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -10,11 +11,11 @@ namespace bench {
 struct TextureCensus {
     std::size_t residentBytes = 0;  // every texture alive (Texture::liveBytes)
     std::size_t residentCount = 0;
-    std::size_t cachedBytes = 0;    // held by the texture cache
-    std::size_t inUseBytes = 0;     // textures some node of the running (or next) scene uses
+    std::size_t cachedBytes = 0;  // held by the texture cache
+    std::size_t inUseBytes = 0;   // textures some node of the running (or next) scene uses
     std::size_t inUseCount = 0;
-    // Cached textures no live node uses, by the name the game loaded them under.
-    std::vector<std::string> idleCached;
+    // Cached textures no live node uses: the name the game loaded each under, and its bytes.
+    std::vector<std::pair<std::string, std::size_t>> idleCached;
     std::size_t idleCachedBytes = 0;
 };
 

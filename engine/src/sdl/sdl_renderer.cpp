@@ -94,24 +94,32 @@ SDL_Texture* SdlRenderer::deviceTexture(const Texture& texture) {
 }
 
 void SdlRenderer::drawQuad(const Quad& quad) {
-    if (quad.texture != batchTexture_) {
-        flush();
-        batchTexture_ = quad.texture;
-    }
     ++quads_;
     const Rect& area = viewport_.designArea;
     const float scale = viewport_.scale;
     const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
-    const int base = int(vertices_.size());
-    for (const Vertex& c : quad.corners) {
-        SDL_Vertex v;
-        v.position.x = area.minX() + c.x * scale;
-        v.position.y = area.maxY() - c.y * scale;
-        v.color = color;
-        v.tex_coord.x = c.u;
-        v.tex_coord.y = c.v;
-        vertices_.push_back(v);
+    SDL_Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& c = quad.corners[i];
+        corners[i].position.x = area.minX() + c.x * scale;
+        corners[i].position.y = area.maxY() - c.y * scale;
+        corners[i].color = color;
+        corners[i].tex_coord.x = c.u;
+        corners[i].tex_coord.y = c.v;
     }
+    if (!reachesDesignArea(quad, corners)) {
+        // SDL's software renderer would still copy the whole picture (and flip a copy of a
+        // mirrored one) for no pixel. The device copy is made all the same, so a picture
+        // that fades in or slides in is uploaded when it first comes, as before.
+        if (quad.texture) deviceTexture(*quad.texture);
+        return;
+    }
+    if (quad.texture != batchTexture_) {
+        flush();
+        batchTexture_ = quad.texture;
+    }
+    const int base = int(vertices_.size());
+    vertices_.insert(vertices_.end(), corners, corners + 4);
     // Corners come bottom-left, bottom-right, top-left, top-right.
     const bool turned = quad.corners[0].u == quad.corners[1].u;
     if (!turned) {
@@ -134,6 +142,24 @@ void SdlRenderer::drawQuad(const Quad& quad) {
         indices_.push_back(base + edge[1]);
         indices_.push_back(mid);
     }
+}
+
+bool SdlRenderer::reachesDesignArea(const Quad& quad, const SDL_Vertex (&corners)[4]) const {
+    // Blending a fully transparent quad leaves every pixel as it was.
+    if (quad.color.a == 0) return false;
+    float minX = corners[0].position.x, maxX = minX;
+    float minY = corners[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : corners) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    // Drawing is clipped to the design area (its rounded pixels: a pixel of margin).
+    const Rect& area = viewport_.designArea;
+    constexpr float kMargin = 1;
+    return maxX > area.minX() - kMargin && minX < area.maxX() + kMargin &&
+           maxY > area.minY() - kMargin && minY < area.maxY() + kMargin;
 }
 
 void SdlRenderer::flush() {

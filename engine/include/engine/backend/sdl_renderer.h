@@ -12,6 +12,8 @@ namespace engine {
 
 // Draws the quads of a frame through an SDL_Renderer (a window's or a software one) as
 // textured triangles, one SDL_RenderGeometry call per run of quads sharing a texture.
+// Quads that cannot change a pixel (fully transparent, or wholly outside the design area)
+// are counted but not drawn.
 // Textures are uploaded on first use and again when their pixels change; the device copy
 // goes when the Texture dies. The SDL_Renderer stays the caller's: it must outlive this
 // object, and presenting the frame is the caller's job too.
@@ -46,6 +48,9 @@ class SdlRenderer : public Renderer {
     };
     static void onTextureDestroyed(std::uint64_t uid, void* self);
     SDL_Texture* deviceTexture(const Texture& texture);
+    // False for a quad that cannot change a pixel: fully transparent, or wholly outside the
+    // design area. `corners` are its corners in view pixels.
+    bool reachesDesignArea(const Quad& quad, const SDL_Vertex (&corners)[4]) const;
     void flush();
 
     SDL_Renderer* sdl_;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace report {
+
+enum class Verdict { Met, Missed, Info, NotMeasured };
+
+// One row of the table.
+struct Figure {
+    std::string section;
+    std::string name;
+    std::string measured;
+    std::string goal;  // empty: the figure is there for information
+    Verdict verdict = Verdict::Info;
+    std::string limit;  // one sentence: what limits the figure
+};
+
+struct Machine {
+    int cores = 0;
+    std::string date;
+    std::string load;
+    std::string cpu;
+};
+
+struct Results {
+    Machine machine;
+    std::vector<Figure> figures;
+};
+
+// The figures from Google Benchmark's JSON output of pitcrew_bench.
+Results interpret(const nlohmann::json& output);
+
+}  // namespace report
