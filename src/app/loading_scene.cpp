@@ -11,6 +11,10 @@
 #include "menus/main_menu.h"
 #include "state/shared_class.h"
 
+namespace {
+const char* const kLoadingPicture = "imLoading.png";
+}  // namespace
+
 engine::Scene* QRN_Loading::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (QRN_Loading* layer = create()) scene->addChild(layer);
@@ -34,7 +38,7 @@ bool QRN_Loading::init() {
 }
 
 void QRN_Loading::initUI() {
-    if (engine::Sprite* picture = engine::Sprite::create("imLoading.png")) {
+    if (engine::Sprite* picture = engine::Sprite::create(kLoadingPicture)) {
         const engine::Size& size = picture->getContentSize();
         picture->setScaleX(winSize_.width / size.width);
         picture->setScaleY(winSize_.height / size.height);
@@ -79,6 +83,8 @@ void QRN_Loading::runNextScene() {
             break;
         default:
             // Nobody chose a scene: the picture stays.
-            break;
+            return;
     }
+    // The next scene never shows this picture; the sprite keeps it until the swap.
+    engine::TextureCache::instance().removeTextureForKey(kLoadingPicture);
 }

@@ -12,6 +12,8 @@
 #include "state/shared_class.h"
 
 namespace {
+const char* const kLogoPicture = "imgTalvaneLogo.png";
+const char* const kSecondPicture = "Default.png";
 const char* const kMenuMusic = "QRN_MenuBgSFX.mp3";
 const char* const kIdleCarMusic = "Loop-Car-Sitting.mp3";
 // The game scene's effects, loaded now so the first stop does not stall on them.
@@ -51,7 +53,7 @@ bool SplashScene::init() {
 
 void SplashScene::initUI() {
     const engine::Size win = engine::Director::instance().getWinSize();
-    logo_ = engine::Sprite::create("imgTalvaneLogo.png");
+    logo_ = engine::Sprite::create(kLogoPicture);
     if (!logo_) {
         // Without the logo there is nothing to fade; go on to the menu after the same time.
         runAction(engine::Sequence::create({
@@ -75,7 +77,7 @@ void SplashScene::initUI() {
 
 void SplashScene::changeTexture() {
     // The second picture keeps the logo's rectangle, so it is drawn at the logo's size.
-    if (engine::Texture* second = engine::TextureCache::instance().addImage("Default.png")) {
+    if (engine::Texture* second = engine::TextureCache::instance().addImage(kSecondPicture)) {
         logo_->setTexture(second);
     }
     logo_->runAction(engine::Sequence::create({
@@ -91,4 +93,7 @@ void SplashScene::doChangeToMainMenu() {
     stopAllActions();
     setTouchEnabled(false);
     engine::Director::instance().replaceScene(QRN_MainMenuOrvek::scene());
+    // Nothing shows these again; the sprite keeps its picture until the splash is gone.
+    engine::TextureCache::instance().removeTextureForKey(kLogoPicture);
+    engine::TextureCache::instance().removeTextureForKey(kSecondPicture);
 }
