@@ -19,8 +19,8 @@ void broken(const char* promise) {
 const std::string& scratchDir() {
     static const std::string dir = [] {
         namespace fs = std::filesystem;
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
-                                                            : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path mine = base / ("pitcrew-fuzz-" + std::to_string(getpid()));
         fs::create_directories(mine);
         static const std::string removed = mine.string();

@@ -76,6 +76,7 @@ void spriteSheet(const std::uint8_t* data, std::size_t size) {
                 "a cached frame has a finite offset");
     }
     cache.removeSpriteFrames();
+    engine::AutoreleasePool::instance().drain();  // as the director does after each frame
     // The real page stays decoded between runs; whatever else a sheet named goes.
     engine::TextureCache::instance().removeUnusedTextures();
 }

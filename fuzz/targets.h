@@ -24,7 +24,7 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"sprite_sheet", spriteSheet}, {"bmfont", bitmapFont},       {"settings", settingsFile},
+    {"sprite_sheet", spriteSheet}, {"bmfont", bitmapFont},    {"settings", settingsFile},
     {"script_line", scriptLine},   {"turn_state", turnState},
 };
 

@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
     engine::FileUtils::instance().setAssetRoot(assetDir);
     const std::string buildDir =
         std::filesystem::path(PITCREW_DEFAULT_ASSET_DIR).parent_path().string();
-    if (!desktop::checkAssets(assetDir, buildDir)) return kMissingAssets;
+    if (!desktop::checkAssets(assetDir, buildDir)) {
+        SDL_Quit();  // decoding may already have used SDL, which keeps per-thread state
+        return kMissingAssets;
+    }
     // The multiplayer manager is Java; without a runtime the game plays on without it.
     pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR);
 

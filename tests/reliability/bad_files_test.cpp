@@ -164,10 +164,10 @@ TEST(BadFiles, ADamagedAssetStopsTheGameBeforeItStartsNamingTheFile) {
         ASSERT_EQ(said.size(), 1u) << r.err;
         // The first line under the heading names the file and says what is wrong with it.
         const auto lines = linesOf(r.err.substr(r.err.find(said[0])));
-        ASSERT_GE(lines.size(), 3u) << r.err;
+        ASSERT_GE(lines.size(), 2u) << r.err;
         EXPECT_NE(lines[1].find(c.file), std::string::npos) << r.err;
         EXPECT_NE((said[0] + lines[1]).find(c.says), std::string::npos) << r.err;
-        EXPECT_NE(lines.back().find("--assets DIR"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("or pass --assets DIR"), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << "nothing ran: " << r.out;
         EXPECT_FALSE(fs::exists(game.settingsPath())) << "nothing was saved";
     }

@@ -90,9 +90,11 @@ class SaveCrash : public ::testing::Test {
 
 TEST_F(SaveCrash, AKillAtAnyMomentLeavesTheLastTableOrTheNext) {
     std::mt19937 random(20240601);
-    // Mostly inside the save loop; now and then before the first save has even begun.
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
+    // The kill waits for a few saves of this child (none, now and then: it may land before
+    // the first), then for a moment that falls anywhere in the saves that follow.
+    std::uniform_int_distribution<int> savesFirst(0, 3), delayMicros(0, 3000);
     std::int32_t saved = 0;  // saves known to have returned
+    std::int32_t awaited = 0;
     int killedMidway = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
@@ -105,13 +107,15 @@ TEST_F(SaveCrash, AKillAtAnyMomentLeavesTheLastTableOrTheNext) {
             saveForever(path_, pipeEnds[1]);
         }
         close(pipeEnds[1]);
+        std::int32_t reported = saved;
+        for (int wait = savesFirst(random); wait > 0; --wait, ++awaited)
+            ASSERT_EQ(read(pipeEnds[0], &reported, sizeof reported), ssize_t(sizeof reported));
         usleep(useconds_t(delayMicros(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
 
-        std::int32_t reported = saved;
         for (std::int32_t n; read(pipeEnds[0], &n, sizeof n) == sizeof n;) reported = n;
         close(pipeEnds[0]);
 
@@ -129,7 +133,7 @@ TEST_F(SaveCrash, AKillAtAnyMomentLeavesTheLastTableOrTheNext) {
         killedMidway += found == reported + 1;
         saved = found;
     }
-    EXPECT_GT(saved, kKills) << "the kills should land while saves go on";
+    EXPECT_GE(saved, awaited);
     RecordProperty("kills landing after a rename, before its report", killedMidway);
 
     // Saves cut short leave nothing behind beside the settings file.

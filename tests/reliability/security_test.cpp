@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -114,14 +113,23 @@ TEST(Secrets, AWellFormedAnalyticsKeyNeverReachesTheLog) {
         EXPECT_EQ(written.find(key.substr(i, 6)), std::string::npos) << written;
 }
 
+// Twenty capitals and digits in a row, the shape of an analytics key.
+bool hasKeyShapedRun(const std::string& text) {
+    int run = 0;
+    for (char c : text) {
+        run = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? run + 1 : 0;
+        if (run == 20) return true;
+    }
+    return false;
+}
+
 // A whole stop through the real binary: nothing in its log or output looks like a key.
 TEST(Secrets, AWholeStopLogsNothingShapedLikeAKey) {
     reliability::PitcrewRun game;
     const reliability::Outcome r = game.run({"--autoplay", "1"});
     ASSERT_EQ(r.code, 0) << r.err;
-    const std::regex keyShaped("[A-Z0-9]{20}");
     for (const std::string* text : {&r.log, &r.out, &r.err})
-        EXPECT_FALSE(std::regex_search(*text, keyShaped)) << *text;
+        EXPECT_FALSE(hasKeyShapedRun(*text)) << *text;
 }
 
 // --------------------------------------------------------------------------- Java's text
