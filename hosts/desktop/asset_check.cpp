@@ -86,11 +86,49 @@ std::vector<std::string> damagedAssets(const std::string& assetDir) {
     return damaged;
 }
 
+std::string assetFingerprint(const std::string& assetDir) {
+    namespace fs = std::filesystem;
+    bool readable = false;
+    std::ostringstream out;
+    for (const auto& entry : manifestEntries(assetDir, &readable)) {
+        const fs::path path = fs::path(assetDir) / entry.second;
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        const auto stamp = fs::last_write_time(path, ec).time_since_epoch().count();
+        if (ec) return "";
+        out << entry.second << ' ' << size << ' ' << stamp << '\n';
+    }
+    return readable ? out.str() : "";
+}
+
+namespace {
+// Decoding every picture takes a quarter of a second; once a set of files has been found
+// sound, an identical set (same names, sizes and times) is not decoded again.
+constexpr const char* kVerifiedStamp = ".verified";
+
+bool alreadyVerified(const std::string& assetDir, const std::string& fingerprint) {
+    std::ifstream in(std::filesystem::path(assetDir) / kVerifiedStamp);
+    std::stringstream stored;
+    stored << in.rdbuf();
+    return in && !fingerprint.empty() && stored.str() == fingerprint;
+}
+
+void rememberVerified(const std::string& assetDir, const std::string& fingerprint) {
+    // A read-only asset folder simply gets checked in full every time.
+    std::ofstream(std::filesystem::path(assetDir) / kVerifiedStamp) << fingerprint;
+}
+}  // namespace
+
 bool checkAssets(const std::string& assetDir, const std::string& buildDir) {
     const std::vector<std::string> missing = missingAssets(assetDir);
+    const std::string fingerprint = missing.empty() ? assetFingerprint(assetDir) : "";
+    if (missing.empty() && alreadyVerified(assetDir, fingerprint)) return true;
     const std::vector<std::string> damaged =
         missing.empty() ? damagedAssets(assetDir) : std::vector<std::string>();
-    if (missing.empty() && damaged.empty()) return true;
+    if (missing.empty() && damaged.empty()) {
+        rememberVerified(assetDir, fingerprint);
+        return true;
+    }
     if (!missing.empty()) {
         std::fprintf(stderr, "pitcrew: missing in %s:\n", assetDir.c_str());
         for (const std::string& name : missing) std::fprintf(stderr, "  %s\n", name.c_str());

@@ -16,6 +16,10 @@ std::vector<std::string> missingAssets(const std::string& assetDir);
 // Needs the engine's asset root set to `assetDir`; leaves the caches empty.
 std::vector<std::string> damagedAssets(const std::string& assetDir);
 
+// Names, sizes and modification times of the listed files, one line each; empty when the
+// manifest or a file cannot be read.
+std::string assetFingerprint(const std::string& assetDir);
+
 // Prints what is missing or damaged and how to get it back to standard error; true when
 // nothing is.
 bool checkAssets(const std::string& assetDir, const std::string& buildDir);

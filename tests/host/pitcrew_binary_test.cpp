@@ -308,3 +308,25 @@ TEST_F(PitcrewBinary, AutoplayBotPlaysWholeStopsAndTheTableKeepsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PitcrewBinary, AFileDamagedAfterAGoodStartIsStillCaught) {
+    const fs::path assets = dir_ / "assets";
+    fs::copy(PITCREW_TEST_ASSET_DIR, assets, fs::copy_options::recursive);
+    auto runWith = [&] {
+        return run({"--headless", "--frames", "1", "--settings", (dir_ / "s.json").string(),
+                    "--assets", assets.string()});
+    };
+    ASSERT_EQ(runWith().code, 0);  // verified once: later starts skip the decoding
+
+    // Same name, same size, new contents: the start after it must look again.
+    const fs::path picture = assets / "imLoading.png";
+    const auto size = fs::file_size(picture);
+    std::ofstream(picture, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+    Result r = runWith();
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("imLoading.png"), std::string::npos) << r.err;
+}
+
+}  // namespace
