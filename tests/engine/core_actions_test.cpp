@@ -15,20 +15,7 @@ using engine::Action;
 using engine::Node;
 using engine::Vec2;
 
-class ActionsTest : public CoreTest {
-  protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        scene_ = startEmptyScene();
-    }
-    // A node in the running scene.
-    Node* runningNode() {
-        Node* node = Node::create();
-        scene_->addChild(node);
-        return node;
-    }
-    engine::Scene* scene_ = nullptr;
-};
+class ActionsTest : public RunningSceneTest {};
 
 // --- every timed action lands on its end value, and passes its midpoint on the curve -------
 

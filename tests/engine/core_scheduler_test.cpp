@@ -8,18 +8,8 @@ namespace {
 
 using engine::Node;
 
-class SchedulerTest : public CoreTest {
+class SchedulerTest : public RunningSceneTest {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        scene_ = startEmptyScene();
-    }
-    Node* runningNode() {
-        Node* node = Node::create();
-        scene_->addChild(node);
-        return node;
-    }
-    engine::Scene* scene_ = nullptr;
     std::vector<std::string> ran_;
 };
 

@@ -60,6 +60,22 @@ class CoreTest : public ::testing::Test {
     std::deque<Lifecycle> lifecycles_;
 };
 
+// A case that puts its nodes into a running scene.
+class RunningSceneTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        scene_ = startEmptyScene();
+    }
+    // A node in the running scene.
+    engine::Node* runningNode() {
+        engine::Node* node = engine::Node::create();
+        scene_->addChild(node);
+        return node;
+    }
+    engine::Scene* scene_ = nullptr;
+};
+
 // A node (or scene, or layer) that counts its lifecycle calls.
 template <typename Base>
 class Spy : public Base {
