@@ -356,12 +356,13 @@ void startup(const Runs& runs, std::vector<Figure>& out) {
                     ms(num(*spawn, "max_us")).c_str(), num(*spawn, "samples")),
              "< 150 ms", verdict(median < 150e3),
              format("Timed from spawning the process to its exit, so an upper bound of the "
-                    "time to the first splash frame. Before that frame the host loads every "
-                    "listed asset to check it (%s in-process, nearly all PNG decoding); the "
-                    "game's own start to its first splash frame is %s; the remaining %s are "
-                    "the dynamic loader, the embedded Java VM's start and the exit.",
-                    ms(checkUs).c_str(), ms(bootUs).c_str(),
-                    ms(median - checkUs - bootUs).c_str())});
+                    "time to the first splash frame. The host checks the assets first: the "
+                    "first start after a build decodes every listed file (%s, the next "
+                    "figure; that start is the max), later starts only compare names, sizes "
+                    "and times with the set found sound. The game's own start to its first "
+                    "splash frame is %s; the rest is the dynamic loader, the embedded Java "
+                    "VM's start and the exit.",
+                    ms(checkUs).c_str(), ms(bootUs).c_str())});
     } else {
         out.push_back(missing(section, "Spawn `pitcrew --headless --frames 1` to exit", "< 150 ms",
                               runs.whyMissing("startup/spawn_headless_frames_1")));
