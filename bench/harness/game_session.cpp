@@ -87,7 +87,7 @@ double GameSession::frame() {
     lastBotSeconds_ = 0;
     if (botPlaying_) {
         Stopwatch bot;
-        bot_->beforeFrame(pitcrew::describeState());
+        bot_->beforeFrame(pitcrew::describeState);
         lastBotSeconds_ = bot.seconds();
     }
     engine::Renderer* renderer = &null_;

@@ -40,7 +40,7 @@ int runAutoplay(int stops, const std::string& shot) {
     auto& director = engine::Director::instance();
     std::size_t printed = 0;
     while (!bot.finished() && !director.isEnded()) {
-        bot.beforeFrame(pitcrew::describeState());
+        bot.beforeFrame(pitcrew::describeState);
         director.mainLoop(kFrameTime);
         while (printed < bot.stops().size()) {
             printStop(printed + 1, bot.stops()[printed]);

@@ -46,12 +46,16 @@ AutoplayBot::AutoplayBot(int stops, Fingers fingers)
     : stopsWanted_(stops), fingers_(std::move(fingers)) {}
 
 void AutoplayBot::beforeFrame(const json& state) {
+    beforeFrame([&state] { return state; });
+}
+
+void AutoplayBot::beforeFrame(const std::function<json()>& readState) {
     if (finished_) return;
     if (++framesInStop_ > kStuckFrames) {
         stuck_ = finished_ = true;
         return;
     }
-    if (queue_.empty()) decide(state);
+    if (queue_.empty()) decide(readState());
     if (queue_.empty()) return;
     Event e = queue_.front();
     queue_.pop_front();

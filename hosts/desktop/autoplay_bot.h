@@ -23,6 +23,9 @@ class AutoplayBot {
 
     // Called once before every frame with the current state.
     void beforeFrame(const nlohmann::json& state);
+    // The same, reading the state only in frames where the bot has to decide: building the
+    // dump costs more than the game's own frame.
+    void beforeFrame(const std::function<nlohmann::json()>& readState);
     bool finished() const { return finished_; }
     // The seven results texts of each finished stop, in order.
     const std::vector<StopTimes>& stops() const { return stops_; }
