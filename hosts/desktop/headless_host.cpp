@@ -8,13 +8,14 @@
 
 #include "autoplay.h"
 #include "engine/audio.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/recording_audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "engine/backend/null_renderer.h"
-#include "engine/backend/recording_audio.h"
 #include "script_runner.h"
 #include "startup.h"
+#include "turn_command.h"
 
 namespace desktop {
 
@@ -34,6 +35,7 @@ int drive(const Options& options) {
         return 0;
     }
     ScriptRunner runner(std::cout);
+    runner.setUnknownCommandHook(runTurnCommand);
     if (options.script == "-") return runner.run(std::cin);
     std::ifstream file(options.script);
     if (!file) {

@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
+#include "app/app_entry.h"
 #include "engine/audio.h"
+#include "engine/backend/recording_audio.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/director.h"
-#include "engine/backend/recording_audio.h"
 #include "startup.h"
 
 namespace desktop {
@@ -28,6 +29,7 @@ int runWindow(const Options& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
+    windowOptions.title = pitcrew::kWindowTitle;
     std::string error;
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(windowOptions, &error);
     if (!window) {

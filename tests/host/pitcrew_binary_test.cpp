@@ -105,6 +105,7 @@ TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
         {"state\nfly 1 2\nstate\n", "script:2: unknown command \"fly\"", 1},
         {"state\nstate\nwait x\n", "script:3: expected a number for SECONDS", 2},
         {"turn {}\n", "script:1: turn: ", 0},
+        {"state\nturn  \n", "script:2: expected \"turn JSON\" with a JSON array after turn", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);

@@ -34,7 +34,7 @@ GameWorld::GameWorld() {
     engine::SpriteFrameCache::instance().removeSpriteFrames();
     engine::FileUtils::instance().setAssetRoot(PITCREW_TEST_ASSET_DIR);
     director.setFrameSize(960, 640);
-    director.setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
+    director.setDesignResolution(960, 640);
     director.setAnimationInterval(GameScenario::kFrame);
     renderer_ = std::make_unique<engine::NullRenderer>();
     director.setRenderer(renderer_.get());

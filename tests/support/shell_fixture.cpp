@@ -36,7 +36,8 @@ void ShellTest::SetUp() {
 
     engine::Director& director = engine::Director::instance();
     director.reset();
-    director.setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
+    director.setFrameSize(960, 640);
+    director.setDesignResolution(960, 640);
     director.setAnimationInterval(1.0 / 60);
 
     engine::FileUtils::instance().setAssetRoot(PITCREW_TEST_ASSET_DIR);

@@ -19,8 +19,6 @@ class Touch;
 class Layer;
 class Menu;
 
-enum class ResolutionPolicy { ShowAll };
-
 // One point reported by a host: a finger id and its location in view pixels (y down).
 struct TouchPoint {
     int id;
@@ -38,9 +36,11 @@ public:
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     bool hasView() const { return hasView_; }
-    void setDesignResolution(float width, float height, ResolutionPolicy policy);
-    // The design size: what every screen lays out in.
-    Size getWinSize() const { return designSize_; }
+    // The design size every screen lays out in, shown whole in the frame: scaled uniformly,
+    // centred, with bars on the rest (the show-all fit, the only one there is).
+    void setDesignResolution(float width, float height);
+    // The design size; the frame size until a design resolution is set.
+    Size getWinSize() const;
     Viewport getViewport() const;
     // View pixels (y down) to design units (y up) through the show-all fit.
     Vec2 convertToGL(const Vec2& viewPoint) const;
@@ -103,8 +103,8 @@ private:
     void drainGameThreadQueue();
     void dispatch(int phase, const std::vector<TouchPoint>& points);
 
-    Size frameSize_{960, 640};
-    Size designSize_{960, 640};
+    Size frameSize_;   // none until the host says
+    Size designSize_;  // none: the frame's
     bool hasView_ = false;
     double interval_ = 1.0 / 60;
     RefPtr<Scene> running_, pending_;

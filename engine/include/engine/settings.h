@@ -23,9 +23,9 @@ public:
     // by an empty store.
     void open(const std::string& path);
     const std::string& path() const { return path_; }
-    // The default location: $XDG_DATA_HOME/pitcrew/settings.json, else
-    // ~/.local/share/pitcrew/settings.json.
-    static std::string defaultPath();
+    // The default location for the application `appName` (a folder name):
+    // $XDG_DATA_HOME/<appName>/settings.json, else ~/.local/share/<appName>/settings.json.
+    static std::string defaultPath(const std::string& appName);
 
     bool getBool(const std::string& key, bool def = false) const;
     float getFloat(const std::string& key, float def = 0.0f) const;

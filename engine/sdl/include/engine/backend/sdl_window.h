@@ -12,9 +12,10 @@
 
 namespace engine {
 
+// What the game asks of its window; every field is the game's to give.
 struct WindowOptions {
-    int width = 960, height = 640;  // screen coordinates
-    std::string title = "Pit Crew";
+    int width = 0, height = 0;  // screen coordinates; both above zero
+    std::string title;
 };
 
 // The desktop window: a resizable SDL window with a renderer (accelerated, else software)
