@@ -31,6 +31,9 @@ class CoreTest : public ::testing::Test {
 
     void SetUp() override {
         engine::Director::instance().reset();
+        // The view every case assumes unless it sets its own.
+        director().setFrameSize(960, 640);
+        director().setDesignResolution(960, 640);
         liveAtStart_ = engine::Ref::liveObjects();
     }
     void TearDown() override {

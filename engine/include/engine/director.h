@@ -58,7 +58,9 @@ public:
     // The scene that will take over at the next frame, if any.
     Scene* getPendingScene() const { return pending_.get(); }
 
-    // Stops schedules and actions (drawing and touches go on) until resume().
+    // Stops schedules and actions (drawing goes on) until resume(). Meanwhile layers are
+    // told of no touch beginning or moving, and a finger lifted reaches them as a cancel:
+    // what it held is let go, nothing is worked. Menus go on taking touches.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
@@ -118,8 +120,7 @@ private:
     std::vector<std::function<void()>> queue_;
     struct ActiveTouch {
         RefPtr<Touch> touch;
-        Menu* claimedBy;  // kept alive by claimedRef
-        RefPtr<Node> claimedRef;
+        RefPtr<Node> claimedRef;  // the menu that holds it
         bool dropped;  // its menu left the scene mid-gesture: the rest of it goes nowhere
     };
     std::vector<ActiveTouch> touches_;
