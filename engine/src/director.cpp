@@ -14,6 +14,13 @@ namespace {
 constexpr Size kDefaultSize(960, 640);
 constexpr double kDefaultInterval = 1.0 / 60;
 
+// At the end of a frame the settings are written on their own thread; on pause and on exit
+// the game waits for them, since the process may not come back.
+void saveSettingsIfDirty() {
+    Settings& settings = Settings::instance();
+    if (settings.isDirty()) settings.save();
+}
+
 void flushSettingsIfDirty() {
     Settings& settings = Settings::instance();
     if (settings.isDirty()) settings.flush();
@@ -126,7 +133,7 @@ void Director::mainLoop(float dt) {
     }
     if (renderer_) drawScene(*renderer_);
     AutoreleasePool::instance().drain();
-    flushSettingsIfDirty();
+    saveSettingsIfDirty();
 }
 
 void Director::drawScene(Renderer& renderer) {
