@@ -14,11 +14,11 @@ namespace {
 constexpr Size kDefaultSize(960, 640);
 constexpr double kDefaultInterval = 1.0 / 60;
 
-// At the end of a frame the settings are written on their own thread; on pause and on exit
-// the game waits for them, since the process may not come back.
-void saveSettingsIfDirty() {
-    Settings& settings = Settings::instance();
-    if (settings.isDirty()) settings.save();
+// At the end of every frame the settings take in what their writer thread finished and
+// start writing what changed; on pause and on exit the game waits for the write, since the
+// process may not come back.
+void saveSettings() {
+    Settings::instance().save();
 }
 
 void flushSettingsIfDirty() {
@@ -133,7 +133,7 @@ void Director::mainLoop(float dt) {
     }
     if (renderer_) drawScene(*renderer_);
     AutoreleasePool::instance().drain();
-    saveSettingsIfDirty();
+    saveSettings();
 }
 
 void Director::drawScene(Renderer& renderer) {

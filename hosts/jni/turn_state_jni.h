@@ -13,8 +13,9 @@
 
 namespace pitcrew::jni {
 
-// Copies the fifteen strings at once (they belong to the calling Java frame) and hands them,
-// reordered, to the intake, which carries them over to the game thread.
+// Copies the fifteen strings at once (they belong to the calling Java frame), code unit for
+// code unit, and hands them, reordered, to the intake, which compares the ids as they came,
+// makes UTF-8 text of every entry and carries them over to the game thread.
 inline void JNICALL startMPGame(JNIEnv* env, jclass, jstring p1, jstring p2, jstring p3, jstring p4,
                                 jstring p5, jstring p6, jstring p7, jstring p8, jstring p9,
                                 jstring p10, jstring p11, jstring p12, jstring p13, jstring p14,
@@ -23,7 +24,7 @@ inline void JNICALL startMPGame(JNIEnv* env, jclass, jstring p1, jstring p2, jst
                                                              p9, p10, p11, p12, p13, p14, p15};
     std::array<std::string, kTurnStateSize> parameters;
     for (std::size_t i = 0; i < kTurnStateSize; ++i)
-        if (!copyJavaString(env, javaStrings[i], parameters[i])) return;
+        if (!copyJavaStringExactly(env, javaStrings[i], parameters[i])) return;
     deliverTurnState(turnStateFromJavaOrder(parameters));
 }
 

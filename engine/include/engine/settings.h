@@ -63,9 +63,10 @@ class Settings {
 
     // True while some edit is not yet in the file.
     bool isDirty() const;
-    // Starts writing every edit made so far on the writer thread and returns at once (the
-    // director calls it at the end of every frame that changed something). After a failed
-    // write it retries at most once a second.
+    // Takes in the table the writer thread last wrote (what other copies stored included),
+    // then starts writing every edit made so far on that thread and returns at once (the
+    // director calls it at the end of every frame). After a failed write it retries at most
+    // once a second.
     void save();
     // Writes every edit made so far and waits for it: true once they are in the file. False
     // (and a log line, once until something changes) when the file cannot be written; the
