@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "engine/log.h"
 #include "java_string.h"
 #include "multiplayer/turn_state_intake.h"
 
@@ -28,6 +29,12 @@ inline void JNICALL startMPGame(JNIEnv* env, jclass, jstring p1, jstring p2, jst
     deliverTurnState(turnStateFromJavaOrder(parameters));
 }
 
+// The manager's log lines go to the game's log, one line each (control characters escaped).
+inline void JNICALL logLine(JNIEnv* env, jclass, jstring line) {
+    std::string text;
+    if (copyJavaString(env, line, text)) engine::log("%s", forLog(text).c_str());
+}
+
 inline constexpr const char* kManagerClass = "com/tolbin/appwarp/AppWarpManager";
 inline constexpr const char* kStartMPGameName = "nativeStartMPGame";
 inline constexpr const char* kStartMPGameSignature =
@@ -35,5 +42,7 @@ inline constexpr const char* kStartMPGameSignature =
     "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
     "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
     "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+inline constexpr const char* kLogName = "nativeLog";
+inline constexpr const char* kLogSignature = "(Ljava/lang/String;)V";
 
 }  // namespace pitcrew::jni
