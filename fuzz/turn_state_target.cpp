@@ -13,6 +13,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/backend/fixed_step.h"
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/recording_audio.h"
 #include "fuzz_support.h"
@@ -24,7 +25,7 @@
 namespace pitcrew::fuzz {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = engine::kFixedFrameTime;
 // The first byte says how the rest is read.
 constexpr std::uint8_t kRawStrings = 1;  // else the rest is the JSON array of a `turn` line
 constexpr std::uint8_t kAfterATurn = 2;  // the screen is the one rebuilt at the end of a turn

@@ -11,7 +11,7 @@
 namespace desktop {
 
 namespace {
-constexpr float kFrameTime = 1.0f / engine::kScriptFramesPerSecond;
+constexpr float kFrameTime = engine::kFixedFrameTime;
 enum Phase { kBegan, kMoved, kEnded };
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "mp_child_process.h"
+#include "child_process.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/backend/fixed_step.h"
 #include "engine/geometry.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ struct ScriptLine {
     bool ok() const { return error.empty(); }
 };
 
-constexpr int kScriptFramesPerSecond = 60;
+constexpr int kScriptFramesPerSecond = kFixedFramesPerSecond;
 
 ScriptLine parseScriptLine(std::string_view line);
 
