@@ -6,9 +6,9 @@
 
 #include "core_support.h"
 #include "engine/actions.h"
+#include "engine/backend/null_renderer.h"
 #include "engine/renderer.h"
 #include "engine/settings.h"
-#include "engine/backend/null_renderer.h"
 
 namespace core {
 namespace {

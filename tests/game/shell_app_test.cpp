@@ -4,8 +4,8 @@
 #include "app/app_entry.h"
 #include "app/game_application.h"
 #include "app/splash_scene.h"
-#include "shell_fixture.h"
 #include "engine/backend/null_renderer.h"
+#include "shell_fixture.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ struct TouchPoint {
 // Runs the current scene. Everything here is for the game thread only, except
 // runOnGameThread().
 class Director {
-public:
+  public:
     static Director& instance();
 
     // --- view and geometry ---------------------------------------------------
@@ -99,7 +99,7 @@ public:
     // Drops the scene and all state; tests call it between cases.
     void reset();
 
-private:
+  private:
     Director() = default;
     void swapScene();
     void drainGameThreadQueue();

@@ -10,7 +10,7 @@ namespace engine {
 
 // What every text node offers; state dumps and tests read labels through it.
 class TextLabel {
-public:
+  public:
     virtual ~TextLabel() = default;
     virtual void setString(const std::string& text) = 0;
     virtual const std::string& getString() const = 0;
@@ -22,16 +22,17 @@ struct BitmapFont;  // parsed BMFont description, shared by the labels that use 
 // picture. The content size follows the text: the sum of the advances by the line height
 // for each line ('\n' breaks lines). The glyphs are tinted with the node's colour.
 class LabelBMFont : public Node, public TextLabel {
-public:
+  public:
     // Null (and a log line naming the file and the fault) when the font cannot be read.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile);
     void setString(const std::string& text) override;
     const std::string& getString() const override { return text_; }
-    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t opacity) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
+              std::uint8_t opacity) override;
     // Forgets the parsed fonts (the loading screen clears every cache).
     static void purgeCachedFonts();
 
-private:
+  private:
     LabelBMFont() = default;
     void layout();
     std::shared_ptr<const BitmapFont> font_;
@@ -48,12 +49,12 @@ private:
 // system's font configuration (a metric-compatible face stands in when the family itself
 // is absent). Rendered white and tinted with the node's colour.
 class LabelTTF : public Sprite, public TextLabel {
-public:
+  public:
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
     void setString(const std::string& text) override;
     const std::string& getString() const override { return text_; }
 
-private:
+  private:
     LabelTTF() = default;
     bool render();
     std::string text_;

@@ -10,7 +10,7 @@ namespace engine {
 // Named frames read from property-list sprite sheets (a `frames` dictionary of `frame`,
 // `offset`, `rotated`, `sourceSize`, `sourceColorRect`, and `metadata/textureFileName`).
 class SpriteFrameCache {
-public:
+  public:
     static SpriteFrameCache& instance();
 
     // Reads the sheet and its page (through the texture cache). Returns false, with one log
@@ -23,7 +23,7 @@ public:
     void removeUnusedSpriteFrames();
     std::size_t size() const { return frames_.size(); }
 
-private:
+  private:
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
 };
 

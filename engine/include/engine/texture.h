@@ -13,7 +13,7 @@ namespace engine {
 // The pixels stay in memory so any renderer (window, off-screen shot) can upload them and a
 // lost device can be rebuilt without going back to disk.
 class Texture : public Ref {
-public:
+  public:
     // Decodes a picture file through the backend's decoder (see platform_hooks.h). Null on failure,
     // with one log line naming the file and the reason.
     static Texture* createFromFile(const std::string& path);
@@ -42,7 +42,7 @@ public:
     static void addDestroyListener(DestroyListener fn, void* context);
     static void removeDestroyListener(DestroyListener fn, void* context);
 
-private:
+  private:
     Texture() = default;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> rgba_;

@@ -10,7 +10,7 @@ namespace engine {
 
 // Textures by file name (as the game names them; resolved through FileUtils).
 class TextureCache {
-public:
+  public:
     static TextureCache& instance();
 
     // Returns the cached texture, loading it on first use. Null (and a log line) when the
@@ -31,7 +31,7 @@ public:
     std::size_t residentBytes() const;
     const std::map<std::string, RefPtr<Texture>>& entries() const { return textures_; }
 
-private:
+  private:
     std::map<std::string, RefPtr<Texture>> textures_;
 };
 
