@@ -255,6 +255,29 @@ TEST_F(PitcrewBinary, AShotNotWrittenWholeIsAnErrorAndLeavesNoFile) {
             << entry.path();
 }
 
+// The quote page's opener gets none of the game's standard streams: what it prints does not
+// reach the state lines, and it cannot read the script's commands.
+TEST_F(PitcrewBinary, TheQuoteOpenerLeavesTheScriptAndItsStateLinesAlone) {
+    const fs::path bin = dir_ / "bin", heard = dir_ / "opener-heard.txt";
+    fs::create_directories(bin);
+    write("bin/xdg-open", "#!/bin/sh\necho 'opener chatter'\necho 'opener error' >&2\ncat > '" +
+                              heard.string() + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    // The main menu's quote button, then more commands on the same standard input.
+    Result r = run(headless({"--script", "-"}), "wait 6\ntap 482 132\nframes 30\nstate\nstate\n");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u) << r.out;
+    for (const std::string& line : out) EXPECT_EQ(line.front(), '{') << line;
+    EXPECT_EQ(r.err.find("opener"), std::string::npos) << r.err;
+    for (int i = 0; i < 200 && !fs::exists(heard); ++i) usleep(10000);
+    ASSERT_TRUE(fs::exists(heard)) << "the opener did not run";
+    EXPECT_EQ(slurp(heard), "") << "the opener read the script";
+}
+
 TEST_F(PitcrewBinary, AFolderIsNoScript) {
     Result r = run(headless({"--script", dir_.string()}));
     EXPECT_EQ(r.code, 2);
