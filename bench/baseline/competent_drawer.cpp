@@ -109,12 +109,14 @@ CompetentDrawer::~CompetentDrawer() {
 
 CompetentDrawer::PictureKey CompetentDrawer::pictureKey(const Placement& p) {
     const int turns = quarterTurns(p.angle);
-    // Pictures turned by whole quarters or mirrored get a copy that stands as shown.
-    const bool own = p.storedTurned || p.flipX || p.flipY || turns > 0;
-    return {p.file, p.source.x, p.source.y, p.source.w, p.source.h,
-            own ? (p.storedTurned ? 1 : 0) | (p.flipX ? 2 : 0) | (p.flipY ? 4 : 0) |
-                      (std::max(turns, 0) << 3)
-                : -1};
+    // Pictures turned by whole quarters or mirrored get a copy that stands as shown; one
+    // stored turned at another angle gets an upright copy, which SDL turns.
+    int shape = -1;
+    if (turns >= 0 && (p.storedTurned || p.flipX || p.flipY || turns > 0))
+        shape = (p.storedTurned ? 1 : 0) | (p.flipX ? 2 : 0) | (p.flipY ? 4 : 0) | (turns << 3);
+    else if (p.storedTurned)
+        shape = 1;
+    return {p.file, p.source.x, p.source.y, p.source.w, p.source.h, shape};
 }
 
 CompetentDrawer::TextKey CompetentDrawer::textKey(const Placement& p) {
@@ -124,7 +126,8 @@ CompetentDrawer::TextKey CompetentDrawer::textKey(const Placement& p) {
 SDL_Surface* CompetentDrawer::file(const std::string& path) {
     if (auto it = files_.find(path); it != files_.end()) return it->second;
     SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* rgba =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!rgba) {
         std::fprintf(stderr, "baseline: cannot load %s: %s\n", path.c_str(), SDL_GetError());
@@ -147,8 +150,7 @@ bool CompetentDrawer::loadPicture(const Placement& p) {
     const int shape = std::get<5>(key);
     picture.turns = shape < 0 ? 0 : shape >> 3;
     SDL_Surface* own =
-        shape < 0 ? nullptr
-                  : shownCopy(rgba, r, shape & 1, shape & 2, shape & 4, picture.turns);
+        shape < 0 ? nullptr : shownCopy(rgba, r, shape & 1, shape & 2, shape & 4, picture.turns);
     if (shape >= 0 && !own) return false;
     SDL_Texture*& page = pages_[p.file];
     SDL_Surface* source = own ? own : rgba;
@@ -247,14 +249,15 @@ void CompetentDrawer::draw(const SceneFrame& frame) {
         SDL_Rect source{};
         bool opaque = false, asShown = false;
         SDL_FRect dest = p.dest;
+        const int turns = quarterTurns(p.angle);
         if (p.text.empty()) {
             auto it = pictures_.find(pictureKey(p));
             if (it == pictures_.end()) continue;
             texture = it->second.texture;
             source = it->second.source;
             opaque = it->second.opaque;
-            asShown = it->second.own;
-            if (asShown) dest = turnedDest(p.dest, it->second.turns);
+            asShown = it->second.own && turns >= 0;
+            if (asShown) dest = turnedDest(p.dest, turns);
             SDL_SetTextureColorMod(texture, p.tint.r, p.tint.g, p.tint.b);
         } else {
             const Text* t = text(p);
@@ -263,8 +266,8 @@ void CompetentDrawer::draw(const SceneFrame& frame) {
             source = SDL_Rect{0, 0, t->width, t->height};
         }
         SDL_SetTextureAlphaMod(texture, p.tint.a);
-        SDL_SetTextureBlendMode(texture, opaque && p.tint.a == 255 ? SDL_BLENDMODE_NONE
-                                                                   : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(
+            texture, opaque && p.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (asShown || (p.angle == 0 && !p.flipX && !p.flipY)) {
             const SDL_Rect whole = rounded(dest);
             SDL_RenderCopy(renderer_, texture, &source, &whole);

@@ -58,8 +58,8 @@ class CompetentDrawer {
 
     SDL_Renderer* renderer_;
     Uint32 format_;
-    std::map<std::string, SDL_Surface*> files_;        // decoded, straight RGBA
-    std::map<std::string, SDL_Texture*> pages_;        // a whole file as one texture
+    std::map<std::string, SDL_Surface*> files_;  // decoded, straight RGBA
+    std::map<std::string, SDL_Texture*> pages_;  // a whole file as one texture
     std::map<PictureKey, Picture> pictures_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<TextKey, Text> texts_;

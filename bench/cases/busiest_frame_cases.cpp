@@ -1,10 +1,10 @@
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL_image.h>
 
 #include "baseline/competent_drawer.h"
 #include "cases/cases.h"
@@ -111,8 +111,8 @@ bool timeWindows(Drawing drawing, WindowStats* stats, CompetentProgram* competen
             const std::size_t differing = bench::differingPixels(
                 *session.softwareTarget().surface(), *competent->target.surface());
             ++competentRun.frames;
-            if (stop == 0 && i == kShotFrame) saveShots(*session.softwareTarget().surface(),
-                                                       *competent->target.surface());
+            if (stop == 0 && i == kShotFrame)
+                saveShots(*session.softwareTarget().surface(), *competent->target.surface());
             if (differing) ++competentRun.framesDiffering;
             competentRun.maxDifferingPixels = std::max(competentRun.maxDifferingPixels, differing);
         }

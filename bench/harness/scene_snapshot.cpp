@@ -23,8 +23,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Screen corners of a node's picture and the picture coordinates they show, to placements.
 class Recorder : public engine::Renderer {
   public:
-    Recorder(baseline::SceneFrame& frame, const std::unordered_map<std::uint64_t, engine::LabelTTF*>& texts,
-             int* unnamed)
+    Recorder(baseline::SceneFrame& frame,
+             const std::unordered_map<std::uint64_t, engine::LabelTTF*>& texts, int* unnamed)
         : frame_(frame), texts_(texts), unnamed_(unnamed) {}
 
     void beginFrame(const engine::Viewport& v) override { viewport_ = v; }

@@ -14,8 +14,8 @@ void frameFigures(const Runs& runs, std::vector<Figure>& out) {
     if (engine)
         out.push_back({section, engineName, spreadOf(*engine), "", Verdict::Info});
     else
-        out.push_back(missing(section, engineName, "",
-                              runs.whyMissing("busiest_frame/engine_sdl_software")));
+        out.push_back(
+            missing(section, engineName, "", runs.whyMissing("busiest_frame/engine_sdl_software")));
 
     const std::string competentName = "The same scene, competent plain SDL program";
     if (competent)
@@ -32,13 +32,13 @@ void frameFigures(const Runs& runs, std::vector<Figure>& out) {
                               num(*competent, "ratio_p95")),
                        "≤ 1.10", verdict(ratio <= 1.10)});
         const double differing = num(*competent, "frames_differing");
-        out.push_back({section, "Pixels differing, engine against competent",
-                       format("%.0f of %.0f frames differ, at most %.0f pixels; %.0f pictures "
-                              "without a file",
-                              differing, num(*competent, "frames_compared"),
-                              num(*competent, "max_differing_pixels"),
-                              num(*competent, "unnamed_pictures")),
-                       "0", verdict(differing == 0 && num(*competent, "unnamed_pictures") == 0)});
+        out.push_back(
+            {section, "Pixels differing, engine against competent",
+             format("%.0f of %.0f frames differ, at most %.0f pixels; %.0f pictures "
+                    "without a file",
+                    differing, num(*competent, "frames_compared"),
+                    num(*competent, "max_differing_pixels"), num(*competent, "unnamed_pictures")),
+             "0", verdict(differing == 0 && num(*competent, "unnamed_pictures") == 0)});
     }
     const std::string ownName = "Engine's own share (same frames, null renderer)";
     if (own)

@@ -22,11 +22,11 @@ void simulationFigures(const Runs& runs, std::vector<Figure>& out) {
             num(*r, "fastest_stop_sim_s_per_wall_s"), time(num(*r, "median_frame_us")).c_str(),
             time(num(*r, "max_frame_us")).c_str());
         if (bot)
-            measured += format("; %.0f with the bot's own work", num(*r, "sim_s_per_wall_s_with_bot"));
+            measured +=
+                format("; %.0f with the bot's own work", num(*r, "sim_s_per_wall_s_with_bot"));
         out.push_back({section, name, measured, goalText, verdict(speed >= goal)});
     };
-    speedFigure("simulation/time_limit_stop_null", "300-second stop, nobody touching", 5000,
-                false);
+    speedFigure("simulation/time_limit_stop_null", "300-second stop, nobody touching", 5000, false);
     speedFigure("simulation/played_stop_null", "Played stop (bot; touch handlers count as game)",
                 3000, true);
 }
@@ -36,13 +36,12 @@ void sceneChangeFigures(const Runs& runs, std::vector<Figure>& out) {
     const std::string buildName = "Loading screen's build of the stop -> its first frame";
     if (const json* r = runs.get("scene_change/loading_to_game_first_frame")) {
         const double total = num(*r, "total_us");
-        out.push_back({section, buildName,
-                       format("%s (build %s + first frame %s); %s, %.0f textures",
-                              ms(total).c_str(), ms(num(*r, "build_frame_us")).c_str(),
-                              ms(num(*r, "first_frame_us")).c_str(),
-                              mb(num(*r, "texture_bytes_loaded")).c_str(),
-                              num(*r, "textures_loaded")),
-                       "< 100 ms", verdict(total < 100e3)});
+        out.push_back(
+            {section, buildName,
+             format("%s (build %s + first frame %s); %s, %.0f textures", ms(total).c_str(),
+                    ms(num(*r, "build_frame_us")).c_str(), ms(num(*r, "first_frame_us")).c_str(),
+                    mb(num(*r, "texture_bytes_loaded")).c_str(), num(*r, "textures_loaded")),
+             "< 100 ms", verdict(total < 100e3)});
     } else {
         out.push_back(missing(section, buildName, "< 100 ms",
                               runs.whyMissing("scene_change/loading_to_game_first_frame")));
@@ -50,12 +49,12 @@ void sceneChangeFigures(const Runs& runs, std::vector<Figure>& out) {
     const std::string quitName = "Quit (results) -> the main menu's first frame";
     if (const json* r = runs.get("scene_change/quit_to_menu_first_frame")) {
         const double total = num(*r, "total_us");
-        out.push_back({section, quitName,
-                       format("%s (build %s); %s, %.0f textures", ms(total).c_str(),
-                              ms(num(*r, "build_frame_us")).c_str(),
-                              mb(num(*r, "texture_bytes_loaded")).c_str(),
-                              num(*r, "textures_loaded")),
-                       "< 100 ms", verdict(total < 100e3)});
+        out.push_back(
+            {section, quitName,
+             format("%s (build %s); %s, %.0f textures", ms(total).c_str(),
+                    ms(num(*r, "build_frame_us")).c_str(),
+                    mb(num(*r, "texture_bytes_loaded")).c_str(), num(*r, "textures_loaded")),
+             "< 100 ms", verdict(total < 100e3)});
     } else {
         out.push_back(missing(section, quitName, "< 100 ms",
                               runs.whyMissing("scene_change/quit_to_menu_first_frame")));
@@ -99,11 +98,10 @@ void textureMemoryFigures(const Runs& runs, std::vector<Figure>& out) {
         const double resident = num(*r, "resident_bytes"), used = num(*r, "in_use_bytes");
         const double ratio = used > 0 ? resident / used : 0;
         const std::string idle = idleText(r->value("label", ""));
-        out.push_back(
-            {section, title,
-             format("%s / %s = %.2f%s", mb(resident).c_str(), mb(used).c_str(), ratio,
-                    idle.empty() ? "" : ("; cached, unused: " + idle).c_str()),
-             "≤ 1.25", verdict(ratio <= 1.25)});
+        out.push_back({section, title,
+                       format("%s / %s = %.2f%s", mb(resident).c_str(), mb(used).c_str(), ratio,
+                              idle.empty() ? "" : ("; cached, unused: " + idle).c_str()),
+                       "≤ 1.25", verdict(ratio <= 1.25)});
     }
 }
 
