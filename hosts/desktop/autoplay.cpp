@@ -33,10 +33,16 @@ void printStop(std::size_t number, const AutoplayBot::StopTimes& times) {
 }
 }  // namespace
 
-int runAutoplay(int stops, const std::string& shot) {
-    AutoplayBot bot(stops, {[](int id, engine::Vec2 p) { feed(0, id, p); },
-                            [](int id, engine::Vec2 p) { feed(1, id, p); },
-                            [](int id, engine::Vec2 p) { feed(2, id, p); }});
+void printDrill(std::size_t number, const std::string& drill, const AutoplayBot::DrillRun& run) {
+    std::printf("drill %s %zu: time %s | %s | %s\n", drill.c_str(), number, run.time.c_str(),
+                run.best.c_str(), run.comparison.c_str());
+    std::fflush(stdout);
+}
+int runAutoplay(int stops, const std::string& shot, const std::string& drill) {
+    AutoplayBot bot(stops, drill,
+                    {[](int id, engine::Vec2 p) { feed(0, id, p); },
+                     [](int id, engine::Vec2 p) { feed(1, id, p); },
+                     [](int id, engine::Vec2 p) { feed(2, id, p); }});
     auto& director = engine::Director::instance();
     std::size_t printed = 0;
     while (!bot.finished() && !director.isEnded()) {
@@ -46,11 +52,16 @@ int runAutoplay(int stops, const std::string& shot) {
             printStop(printed + 1, bot.stops()[printed]);
             ++printed;
         }
+        while (printed < bot.drillRuns().size()) {
+            printDrill(printed + 1, drill, bot.drillRuns()[printed]);
+            ++printed;
+        }
     }
+    const std::size_t played = drill.empty() ? bot.stops().size() : bot.drillRuns().size();
     if (!shot.empty() && !engine::saveSceneShot(shot)) return 1;
-    if (bot.stuck() || int(bot.stops().size()) < stops) {
+    if (bot.stuck() || int(played) < stops) {
         std::fprintf(stderr, "autoplay: the bot got stuck after %zu of %d stops; last state:\n%s\n",
-                     bot.stops().size(), stops,
+                     played, stops,
                      pitcrew::describeState()
                          .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                          .c_str());

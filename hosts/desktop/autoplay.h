@@ -8,6 +8,6 @@ namespace desktop {
 // pressing Retry between them, and prints each stop's seven times as one line. With `shot`
 // set, the last results screen is saved there. Returns the process exit code: 0 when every
 // stop finished, 4 when the bot got stuck.
-int runAutoplay(int stops, const std::string& shot);
+int runAutoplay(int stops, const std::string& shot, const std::string& drill = "");
 
 }  // namespace desktop

@@ -29,6 +29,7 @@ void QRN_SingleInGame::displayResults() {
 // Records or hands over the time: a multiplayer turn goes back to the match screen and the
 // multiplayer manager; a single-player stop enters the best times and shows the results.
 void QRN_SingleInGame::displaySummary() {
+    if (isDrill()) return displayDrillResults();
     QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
     if (shared->isMultiplayer) {
         unscheduleAllCallbacks();  // the clock and the fuel flow stop for good

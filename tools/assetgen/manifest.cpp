@@ -125,6 +125,11 @@ std::vector<Picture> standaloneImages() {
         pic("imgTutorial_OtherSide.png", 560, 300,
             tutorialCardArt(9, TutorialIcon::OtherSide, "Now the other side: tap to start")),
         pic("imgTutorialDone.png", 560, 300, tutorialDoneCardArt()),
+        // Practice drills: their buttons on the records screen and their results panel.
+        pic("b1DrillJack.png", 170, 64, pillButtonArt("JACK", hex(0xc0392b), ButtonLook::Up)),
+        pic("b1DrillGas.png", 170, 64, pillButtonArt("GAS", kTeamOrange, ButtonLook::Up)),
+        pic("b1DrillTire.png", 170, 64, pillButtonArt("TIRE", kGo, ButtonLook::Up)),
+        pic("imDrillPanel.png", 540, 360, darkPanelArt()),
         // Multiplayer screen.
         pic("mainMenu.png", 200, 70, pillButtonArt("MAIN MENU", kTeamBlue, ButtonLook::Up)),
         pic("mainMenuTouch.png", 200, 70, pillButtonArt("MAIN MENU", kTeamBlue, ButtonLook::Down)),
