@@ -41,6 +41,7 @@ void QRN_SingleInGame::displaySummary() {
     }
     setTouchEnabled(false);
     exitButton->setVisible(false);
+    const float previousBest = shared->bestTimes[0];
     shared->addNewTimeToRecord(totalTime);
 
     QRN_ResultsDisplay* results = QRN_ResultsDisplay::create();
@@ -50,5 +51,6 @@ void QRN_SingleInGame::displaySummary() {
         totalTime, firstSideTime, secondSideTime, lugTime, jackTime, gasTime, reactionTime};
     // The texts are set before the overlay is shown, so its placeholder is never seen.
     results->updateLabelStrings(times);
+    results->showBestComparison(totalTime, previousBest);
     addChild(results);
 }

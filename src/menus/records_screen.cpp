@@ -93,7 +93,7 @@ void QRN_RecordsOrvek::addDrills() {
     }
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
-    addChild(menu);
+    addChild(menu, 0, kTagDrillMenu);
     drillRows_.clear();
     for (int i = 0; i < pitcrew::kDrillCount; ++i) {
         const DrillButton& spec = kDrillButtons[i];

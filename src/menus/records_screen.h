@@ -17,6 +17,7 @@ class QRN_RecordsOrvek : public engine::Layer, public StateReporter {
     static constexpr int kTagDrillJack = 40;
     static constexpr int kTagDrillGas = 41;
     static constexpr int kTagDrillTire = 42;
+    static constexpr int kTagDrillMenu = 43;
 
     static engine::Scene* scene();
     static QRN_RecordsOrvek* create();
