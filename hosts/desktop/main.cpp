@@ -9,6 +9,7 @@
 #include "embedded_java.h"
 #include "engine/backend/sdl_resources.h"
 #include "engine/file_utils.h"
+#include "engine/settings.h"
 #include "headless_host.h"
 #include "log_output.h"
 #include "options.h"
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
         return kMissingAssets;
     }
     // The multiplayer manager is Java; without a runtime the game plays on without it.
-    pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR);
+    const std::string settingsPath =
+        options->settingsPath.empty() ? engine::Settings::defaultPath() : options->settingsPath;
+    pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR,
+                               std::filesystem::absolute(settingsPath).parent_path().string());
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
     SDL_Quit();
