@@ -37,6 +37,7 @@ class AutoplayBot {
     // The seven results texts of each finished stop, in order.
     const std::vector<StopTimes>& stops() const { return stops_; }
     const std::vector<DrillRun>& drillRuns() const { return drillRuns_; }
+    const std::string& drill() const { return drill_; }
     // A stop that does not end within this many frames means the bot is stuck.
     bool stuck() const { return stuck_; }
 
