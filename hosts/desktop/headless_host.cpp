@@ -24,7 +24,8 @@ namespace {
 constexpr int kViewW = 960, kViewH = 640;
 
 int drive(const Options& options) {
-    if (options.autoplayStops) return runAutoplay(*options.autoplayStops, options.shot);
+    if (options.autoplayStops)
+        return runAutoplay(*options.autoplayStops, options.shot, options.drill);
     if (options.frames) {
         runHeadlessFrames(*options.frames);
         return 0;
