@@ -8,6 +8,7 @@
 #include "asset_check.h"
 #include "embedded_java.h"
 #include "engine/file_utils.h"
+#include "engine/java_bridge.h"
 #include "headless_host.h"
 #include "log_output.h"
 #include "options.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
     pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR);
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
+    // A game closed within its first moments must not exit under a machine still starting.
+    engine::java::waitForStart();
     SDL_Quit();
     return code;
 }
