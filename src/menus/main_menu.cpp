@@ -17,6 +17,8 @@
 #include "state/shared_class.h"
 
 namespace {
+// This screen's sprite sheet: read when it opens, let go when it closes.
+const char* const kSheet = "main_menu.plist";
 const char* const kMenuMusic = "QRN_MenuBgSFX.mp3";
 
 const LayoutEntry kLayout[] = {
@@ -63,9 +65,7 @@ QRN_MainMenuOrvek* QRN_MainMenuOrvek::create() {
 }
 
 QRN_MainMenuOrvek::~QRN_MainMenuOrvek() {
-    // Let go of the menu's pictures first, so the purge can drop the ones only it used.
-    removeAllChildren();
-    engine::TextureCache::instance().removeUnusedTextures();
+    releaseScreenSheet(this, kSheet);
 }
 
 bool QRN_MainMenuOrvek::init() {
@@ -88,7 +88,7 @@ void QRN_MainMenuOrvek::initUI() {
     addWindowBackground(this, "imStock2.png");
 
     VQEngine::LayoutList items = getLayoutItems();
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("main_menu.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);
     VQEngine::VQSceneMgr::initSpritesInNode([this](engine::Ref* sender) { redirector(sender); },
                                             "QRN_MainMenuOrvek", this, items, 0, kItemCount);
     engine::log("hellowwz : %i", static_cast<int>(items.size()));
