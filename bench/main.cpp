@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "cases/cases.h"
+#include "engine/backend/sdl_resources.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr int kTimeLimitStops = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::installSdlResourceHooks();
     add("startup/spawn_headless_frames_1", cases::spawnHeadlessOneFrame, kSpawns);
     add("startup/host_asset_check", cases::hostAssetCheck);
     add("startup/boot_to_first_splash_frame", cases::bootToFirstSplashFrame);

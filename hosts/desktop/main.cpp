@@ -7,6 +7,7 @@
 
 #include "asset_check.h"
 #include "embedded_java.h"
+#include "engine/backend/sdl_resources.h"
 #include "engine/file_utils.h"
 #include "engine/java_bridge.h"
 #include "headless_host.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pitcrew: cannot write the log file %s\n", options->logFile.c_str());
         return kBadCommandLine;
     }
+    engine::installSdlResourceHooks();
 
     const std::string assetDir =
         options->assetDir.empty() ? PITCREW_DEFAULT_ASSET_DIR : options->assetDir;

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/director.h"
+#include "engine/backend/recording_audio.h"
 #include "startup.h"
 
 namespace desktop {

@@ -8,6 +8,7 @@
 #include "engine/actions.h"
 #include "engine/renderer.h"
 #include "engine/settings.h"
+#include "engine/backend/null_renderer.h"
 
 namespace core {
 namespace {

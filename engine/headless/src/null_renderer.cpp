@@ -1,4 +1,4 @@
-#include "engine/renderer.h"
+#include "engine/backend/null_renderer.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/backend/recording_audio.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include "core_support.h"
 #include "engine/actions.h"
 #include "engine/renderer.h"
+#include "engine/backend/null_renderer.h"
 
 namespace core {
 namespace {

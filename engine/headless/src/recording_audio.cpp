@@ -1,17 +1,12 @@
+#include "engine/backend/recording_audio.h"
+
 #include <algorithm>
 #include <cstdio>
-
-#include "engine/audio.h"
+#include <string>
 
 namespace engine {
 
 namespace {
-
-std::unique_ptr<Audio>& current() {
-    // Never destroyed: sounds may be stopped from other statics' destructors.
-    static auto* audio = new std::unique_ptr<Audio>;
-    return *audio;
-}
 
 // "0.0", "0.5", "0.25", "1.0": short, and never loses a volume the game sets.
 std::string volumeText(float volume) {
@@ -27,16 +22,6 @@ float clampVolume(float volume) {
 }
 
 }  // namespace
-
-Audio& Audio::instance() {
-    std::unique_ptr<Audio>& audio = current();
-    if (!audio) audio = std::make_unique<RecordingAudio>();
-    return *audio;
-}
-
-void Audio::setInstance(std::unique_ptr<Audio> audio) {
-    current() = std::move(audio);
-}
 
 void RecordingAudio::preloadBackgroundMusic(const std::string& file) {
     calls_.push_back("preloadBackgroundMusic " + file);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/frame_clock.h"
+#include "engine/frame_clock.h"
 #include "engine/backend/sdl_input.h"
 #include "engine/backend/sdl_renderer.h"
 
