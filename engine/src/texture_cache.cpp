@@ -14,16 +14,41 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-Texture* TextureCache::addImage(const std::string& name) {
-    if (Texture* cached = textureForKey(name)) return cached;
+namespace {
+
+Texture* startLoading(const std::string& name) {
     const std::string path = FileUtils::instance().fullPath(name);
     if (!FileUtils::instance().exists(name)) {
         log("cannot load image %s: no such file", path.c_str());
         return nullptr;
     }
-    Texture* texture = Texture::createFromFile(path);
+    return Texture::createDecodingLater(path);
+}
+
+}  // namespace
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (Texture* cached = textureForKey(name)) return cached;
+    auto early = preloaded_.find(name);
+    if (early != preloaded_.end()) {
+        Texture* texture = early->second.get();
+        textures_[name] = texture;
+        preloaded_.erase(early);
+        return texture;
+    }
+    ++loadsOnDemand_;
+    Texture* texture = startLoading(name);
     if (texture) textures_[name] = texture;
     return texture;
+}
+
+void TextureCache::preload(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (textureForKey(name) || preloaded_.count(name)) continue;
+        Texture* texture = detail::liveTextureFromFile(FileUtils::instance().fullPath(name));
+        if (!texture) texture = startLoading(name);
+        if (texture) preloaded_[name] = texture;
+    }
 }
 
 Texture* TextureCache::textureForKey(const std::string& name) const {
@@ -42,6 +67,7 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    preloaded_.clear();
 }
 
 void TextureCache::removeUnusedTextures() {

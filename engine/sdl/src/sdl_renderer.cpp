@@ -32,14 +32,18 @@ void SdlRenderer::onTextureDestroyed(std::uint64_t uid, void* self) {
     auto* r = static_cast<SdlRenderer*>(self);
     auto it = r->textures_.find(uid);
     if (it == r->textures_.end()) return;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    r->destroy(it->second);
     r->textures_.erase(it);
 }
 
+void SdlRenderer::destroy(const DeviceTexture& device) {
+    if (!device.texture) return;
+    SDL_DestroyTexture(device.texture);
+    Texture::noteDeviceBytes(-std::ptrdiff_t(device.bytes));
+}
+
 void SdlRenderer::invalidateTextures() {
-    for (auto& entry : textures_) {
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
-    }
+    for (auto& entry : textures_) destroy(entry.second);
     textures_.clear();
 }
 
@@ -70,15 +74,16 @@ SDL_Texture* SdlRenderer::deviceTexture(const Texture& texture) {
     auto it = textures_.find(texture.uid());
     if (it != textures_.end()) {
         if (it->second.generation == texture.generation()) return it->second.texture;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        destroy(it->second);
         textures_.erase(it);
     }
     SDL_Texture* device = nullptr;
     int w = texture.pixelsWide(), h = texture.pixelsHigh();
-    if (w > 0 && h > 0 && texture.pixels().size() >= std::size_t(w) * h * 4) {
+    // Waits for a picture still being decoded on a worker thread.
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    if (w > 0 && h > 0 && pixels.size() >= std::size_t(w) * h * 4) {
         device = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (device == nullptr ||
-            SDL_UpdateTexture(device, nullptr, texture.pixels().data(), w * 4)) {
+        if (device == nullptr || SDL_UpdateTexture(device, nullptr, pixels.data(), w * 4)) {
             log("renderer: cannot upload %s (%dx%d): %s", texture.sourcePath().c_str(), w, h,
                 SDL_GetError());
             if (device) SDL_DestroyTexture(device);
@@ -89,7 +94,11 @@ SDL_Texture* SdlRenderer::deviceTexture(const Texture& texture) {
             ++uploads_;
         }
     }
-    textures_[texture.uid()] = DeviceTexture{device, texture.generation()};
+    const std::size_t bytes = device ? texture.byteSize() : 0;
+    Texture::noteDeviceBytes(std::ptrdiff_t(bytes));
+    textures_[texture.uid()] = DeviceTexture{device, texture.generation(), bytes};
+    // The device copy is the one that is drawn; the memory copy would only double it.
+    if (device && releasesUploadedPixels_) texture.releasePixels();
     return device;
 }
 

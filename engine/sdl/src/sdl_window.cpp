@@ -64,6 +64,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0) log("window: drawing with %s", info.name);
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    w->renderer_->setReleasesUploadedPixels(true);
     return w;
 }
 

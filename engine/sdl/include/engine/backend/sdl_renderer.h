@@ -35,6 +35,10 @@ class SdlRenderer : public Renderer {
     // Counts of the last finished frame.
     std::size_t lastFrameQuads() const { return lastQuads_; }
     std::size_t lastFrameDrawCalls() const { return lastDrawCalls_; }
+    // After an upload, let the picture's memory copy go (Texture::releasePixels), so a
+    // picture is held once, on the device. For the renderer that draws the game's frames; an
+    // off-screen renderer made for one shot leaves the copies to the next one. Off by default.
+    void setReleasesUploadedPixels(bool release) { releasesUploadedPixels_ = release; }
     // Device copies currently held, and uploads made since construction.
     std::size_t residentTextures() const { return textures_.size(); }
     std::uint64_t textureUploads() const { return uploads_; }
@@ -45,8 +49,10 @@ class SdlRenderer : public Renderer {
     struct DeviceTexture {
         SDL_Texture* texture;  // null when the upload failed; not retried until it changes
         std::uint64_t generation;
+        std::size_t bytes;  // what it takes on the device, reported to Texture
     };
     static void onTextureDestroyed(std::uint64_t uid, void* self);
+    void destroy(const DeviceTexture& device);
     SDL_Texture* deviceTexture(const Texture& texture);
     // False for a quad that cannot change a pixel: fully transparent, or wholly outside the
     // design area. `corners` are its corners in view pixels.
@@ -62,6 +68,7 @@ class SdlRenderer : public Renderer {
     std::size_t quads_ = 0, drawCalls_ = 0;
     std::size_t lastQuads_ = 0, lastDrawCalls_ = 0;
     std::uint64_t uploads_ = 0;
+    bool releasesUploadedPixels_ = false;
 };
 
 // The show-all fit of `design` into a view of `view` pixels: uniform scale by the smaller
