@@ -28,14 +28,13 @@ Texture* startLoading(const std::string& name) {
 }  // namespace
 
 Texture* TextureCache::addImage(const std::string& name) {
-    if (Texture* cached = textureForKey(name)) return cached;
     auto early = preloaded_.find(name);
     if (early != preloaded_.end()) {
-        Texture* texture = early->second.get();
-        textures_[name] = texture;
+        // The cache's own entry, when it still has one, is the same picture.
+        if (!textureForKey(name)) textures_[name] = early->second;
         preloaded_.erase(early);
-        return texture;
     }
+    if (Texture* cached = textureForKey(name)) return cached;
     ++loadsOnDemand_;
     Texture* texture = startLoading(name);
     if (texture) textures_[name] = texture;
@@ -44,8 +43,10 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 void TextureCache::preload(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        if (textureForKey(name) || preloaded_.count(name)) continue;
-        Texture* texture = detail::liveTextureFromFile(FileUtils::instance().fullPath(name));
+        if (preloaded_.count(name)) continue;
+        // Held here too, so a purge of the cache before it is asked for does not drop it.
+        Texture* texture = textureForKey(name);
+        if (!texture) texture = detail::liveTextureFromFile(FileUtils::instance().fullPath(name));
         if (!texture) texture = startLoading(name);
         if (texture) preloaded_[name] = texture;
     }

@@ -98,8 +98,15 @@ TEST_F(PictureLoading, PreloadedPicturesOutlivePurgesAndAreNotReadAgain) {
     // The picture a sprite still showed was taken as it was.
     EXPECT_EQ(cache().textureForKey("a.png"), shown->getTexture());
 
+    // A name cached already is held for later too: a purge in between does not lose it.
+    Texture* b = cache().textureForKey("b.png");
     cache().preload({"b.png"});
-    EXPECT_EQ(cache().preloadedCount(), 0u) << "already cached";
+    cache().removeUnusedTextures();
+    cache().removeTextureForKey("b.png");
+    EXPECT_EQ(cache().addImage("b.png"), b);
+    EXPECT_EQ(cache().loadsOnDemand(), loads);
+    cache().preload({"c.png"});
+    EXPECT_EQ(cache().preloadedCount(), 1u);
     cache().removeAllTextures();
     EXPECT_EQ(cache().preloadedCount(), 0u);
 }

@@ -19,6 +19,8 @@
 namespace {
 // This screen's sprite sheet: read when it opens, let go when it closes.
 const char* const kSheet = "main_menu.plist";
+const char* const kSheetPage = "main_menu.png";
+const char* const kBackground = "imStock2.png";
 const char* const kMenuMusic = "QRN_MenuBgSFX.mp3";
 
 const LayoutEntry kLayout[] = {
@@ -64,6 +66,10 @@ QRN_MainMenuOrvek* QRN_MainMenuOrvek::create() {
     return createAndInit(new QRN_MainMenuOrvek());
 }
 
+void QRN_MainMenuOrvek::preloadPictures() {
+    engine::TextureCache::instance().preload({kBackground, kSheetPage});
+}
+
 QRN_MainMenuOrvek::~QRN_MainMenuOrvek() {
     releaseScreenSheet(this, kSheet);
 }
@@ -85,7 +91,7 @@ void QRN_MainMenuOrvek::initUI() {
     }
     shared->isMultiplayer = false;
 
-    addWindowBackground(this, "imStock2.png");
+    addWindowBackground(this, kBackground);
 
     VQEngine::LayoutList items = getLayoutItems();
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);

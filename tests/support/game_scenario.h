@@ -45,6 +45,10 @@ class GameScenario {
     static constexpr float kFrame = 1.0f / 60;
 
     explicit GameScenario(bool tutorial = false);
+    // Entered the way a player enters it: through the loading screen, which is shown until
+    // the stop's first frame.
+    struct ThroughLoadingScreen {};
+    GameScenario(bool tutorial, ThroughLoadingScreen);
     GameScenario(const GameScenario&) = delete;
     GameScenario& operator=(const GameScenario&) = delete;
 

@@ -22,9 +22,9 @@ class TextureCache {
     Texture* addImage(const std::string& name);
     // Starts decoding `names` now, on worker threads, for a screen (or a part of one) that
     // comes soon, so that its pictures are ready when it draws them; addImage then finds
-    // them. Until asked for they are held apart from the cache, so purges of unused textures
-    // leave them; removeAllTextures drops them. A picture some sprite still shows is taken
-    // as it is rather than decoded again.
+    // them. Until asked for they are held apart from the cache (a name cached already too),
+    // so purges of unused textures leave them; removeAllTextures drops them. A picture some
+    // sprite still shows is taken as it is rather than decoded again.
     void preload(const std::vector<std::string>& names);
     std::size_t preloadedCount() const { return preloaded_.size(); }
     // How many times addImage had to start reading a file (found neither cached nor
