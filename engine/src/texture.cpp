@@ -190,6 +190,13 @@ void Texture::releasePixels() const {
     track(const_cast<Texture*>(this), -std::ptrdiff_t(byteSize()), false);
 }
 
+void Texture::decodeAgainSoon() const {
+    if (!released_ || decoding_) return;
+    decoding_ = detail::decodeOnWorker(path_);
+    released_ = false;
+    track(const_cast<Texture*>(this), std::ptrdiff_t(byteSize()), false);
+}
+
 bool Texture::reload() {
     if (path_.empty()) return false;
     Picture decoded;

@@ -47,6 +47,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
         // Held here too, so a purge of the cache before it is asked for does not drop it.
         Texture* texture = textureForKey(name);
         if (!texture) texture = detail::liveTextureFromFile(FileUtils::instance().fullPath(name));
+        // A renderer may have let its memory copy go; a new copy of it will want it back.
+        if (texture) texture->decodeAgainSoon();
         if (!texture) texture = startLoading(name);
         if (texture) preloaded_[name] = texture;
     }

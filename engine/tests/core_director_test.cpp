@@ -242,6 +242,10 @@ TEST_P(SettingsFlushTest, WritesDirtySettings) {
     settings.setBool("core_flush", true);
     ASSERT_TRUE(settings.isDirty());
     GetParam().trigger();
+    // The end of a frame only starts the write (on the store's own thread); pause and end
+    // wait for it.
+    for (int i = 0; i < 500 && settings.isDirty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(settings.isDirty());
 }
 

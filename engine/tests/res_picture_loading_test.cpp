@@ -111,14 +111,21 @@ TEST_F(PictureLoading, PreloadedPicturesOutlivePurgesAndAreNotReadAgain) {
     EXPECT_EQ(cache().preloadedCount(), 0u);
 }
 
-// The renderer that draws the frames keeps the only copy; an off-screen one leaves the
-// memory copy for the next. A released copy is read again from the file when asked for.
+// The renderer that draws the frames keeps the only copy of a picture once it has settled
+// (a second without needing the memory copy); a sheet page, drawn in parts, keeps its copy
+// for its frames to come, and an off-screen renderer leaves every copy. A released copy is
+// read again from the file when asked for.
 TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
+    constexpr int kSettleFrames = 61;
     picture("drawn.png", 16, 8);
-    const std::size_t bytes = 16 * 8 * 4;
-    RefPtr<engine::Sprite> sprite = engine::Sprite::create("drawn.png");
-    ASSERT_TRUE(sprite);
-    sprite->setPosition(480, 320);
+    picture("page.png", 16, 16);
+    const std::size_t bytes = 16 * 8 * 4, pageBytes = 16 * 16 * 4;
+    RefPtr<engine::Sprite> whole = engine::Sprite::create("drawn.png");
+    RefPtr<engine::Sprite> part = engine::Sprite::create("page.png");
+    ASSERT_TRUE(whole && part);
+    part->setTexture(part->getTexture(), engine::Rect(0, 0, 8, 8));
+    whole->setPosition(480, 320);
+    part->setPosition(200, 200);
     const std::size_t memoryBefore = Texture::memoryBytes();
     const std::size_t deviceBefore = Texture::deviceBytes();
 
@@ -131,21 +138,30 @@ TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
         {
             engine::SdlRenderer renderer(software);
             renderer.setReleasesUploadedPixels(releases);
-            engine::Viewport viewport = engine::showAllViewport({960, 640}, {960, 640});
-            renderer.beginFrame(viewport);
-            engine::AffineTransform identity;
-            sprite->visit(renderer, identity, 255);
-            renderer.endFrame();
-            EXPECT_EQ(Texture::deviceBytes(), deviceBefore + bytes);
+            const engine::Viewport viewport = engine::showAllViewport({960, 640}, {960, 640});
+            for (int frame = 0; frame < kSettleFrames; ++frame) {
+                renderer.beginFrame(viewport);
+                whole->visit(renderer, engine::AffineTransform::identity(), 255);
+                part->visit(renderer, engine::AffineTransform::identity(), 255);
+                renderer.endFrame();
+            }
+            EXPECT_EQ(Texture::deviceBytes(), deviceBefore + bytes + pageBytes);
             EXPECT_EQ(Texture::memoryBytes(), releases ? memoryBefore - bytes : memoryBefore);
-            EXPECT_EQ(sprite->getTexture()->pixelsAtHand(), !releases);
+            EXPECT_EQ(whole->getTexture()->pixelsAtHand(), !releases);
+            EXPECT_TRUE(part->getTexture()->pixelsAtHand());
         }
         EXPECT_EQ(Texture::deviceBytes(), deviceBefore);
         SDL_DestroyRenderer(software);
         SDL_FreeSurface(surface);
     }
-    EXPECT_EQ(sample(*sprite->getTexture(), 0, 0), kTeal);
+    EXPECT_EQ(sample(*whole->getTexture(), 0, 0), kTeal);
     EXPECT_EQ(Texture::memoryBytes(), memoryBefore);
+
+    // A preload of a picture whose copy went brings it back on a worker thread.
+    whole->getTexture()->releasePixels();
+    cache().preload({"drawn.png"});
+    EXPECT_EQ(Texture::memoryBytes(), memoryBefore);
+    EXPECT_EQ(sample(*whole->getTexture(), 0, 0), kTeal);
 }
 
 }  // namespace

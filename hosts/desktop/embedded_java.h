@@ -14,7 +14,8 @@ namespace pitcrew {
 // when the manager's class is not found, the start writes one "multiplayer unavailable: ..."
 // line to the log; the multiplayer buttons then do nothing. Call it once, before the first
 // frame, and engine::java::waitForStart() before exiting. The machine lives until the
-// process ends.
-void startEmbeddedJava(const std::string& classesDir);
+// process ends. `dataDir` is the settings file's folder, where the manager keeps its match
+// file.
+void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir);
 
 }  // namespace pitcrew

@@ -10,6 +10,7 @@
 #include "engine/backend/sdl_resources.h"
 #include "engine/file_utils.h"
 #include "engine/java_bridge.h"
+#include "engine/settings.h"
 #include "headless_host.h"
 #include "log_output.h"
 #include "options.h"
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
         return kMissingAssets;
     }
     // The multiplayer manager is Java; without a runtime the game plays on without it.
-    pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR);
+    const std::string settingsPath =
+        options->settingsPath.empty() ? engine::Settings::defaultPath() : options->settingsPath;
+    pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR,
+                               std::filesystem::absolute(settingsPath).parent_path().string());
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
     // A game closed within its first moments must not exit under a machine still starting.

@@ -52,6 +52,9 @@ class Texture : public Ref {
     // Lets the memory copy go, for a picture that can be read again from its file (others
     // keep theirs). For renderers that hold a copy of their own.
     void releasePixels() const;
+    // Starts reading a released copy back on a worker thread, ahead of a renderer that will
+    // need it soon. Nothing to do for a copy at hand.
+    void decodeAgainSoon() const;
     // The picture's size in memory, width × height × 4, whether its copy is held or not.
     std::size_t byteSize() const { return std::size_t(width_) * std::size_t(height_) * 4; }
     // Unique for the process lifetime; renderers key their device copies by it.

@@ -7,8 +7,6 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/log.h"
-
 namespace engine {
 namespace java {
 
@@ -143,56 +141,49 @@ bool isAvailable() {
     return currentVM() != nullptr;
 }
 
-bool callStaticVoidMethod(const std::string& classPath, const std::string& method,
-                          const std::string& signature, const std::vector<std::string>& args) {
+CallOutcome callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                                 const std::string& signature, const std::vector<std::string>& args,
+                                 std::string* problem) {
+    const auto notMade = [problem](std::string why) {
+        if (problem) *problem = std::move(why);
+        return CallOutcome::kNotMade;
+    };
     JavaVM* vm = currentVM();
-    if (!vm) return false;
+    if (!vm) return notMade("no Java runtime");
     const int expected = stringParameters(signature);
-    if (expected < 0 || std::size_t(expected) != args.size()) {
-        log("java: %s.%s%s cannot be called with %zu string argument(s)", classPath.c_str(),
-            method.c_str(), signature.c_str(), args.size());
-        return false;
-    }
+    if (expected < 0 || std::size_t(expected) != args.size())
+        return notMade("the signature " + signature + " does not take " +
+                       std::to_string(args.size()) + " string(s)");
     JNIEnv* env = environment(vm);
-    if (!env) {
-        log("java: this thread cannot reach the virtual machine");
-        return false;
-    }
+    if (!env) return notMade("this thread cannot reach the Java machine");
     jclass type = env->FindClass(classPath.c_str());
-    if (clearException(env) || !type) {
-        log("java: class %s not found", classPath.c_str());
-        return false;
-    }
+    if (clearException(env) || !type) return notMade("no class " + classPath);
     jmethodID id = env->GetStaticMethodID(type, method.c_str(), signature.c_str());
     if (clearException(env) || !id) {
-        log("java: %s has no static method %s%s", classPath.c_str(), method.c_str(),
-            signature.c_str());
         env->DeleteLocalRef(type);
-        return false;
+        return notMade("no static method " + method + signature);
     }
 
     std::vector<jvalue> values(args.size());
-    bool ok = true;
-    for (std::size_t i = 0; i < args.size() && ok; ++i) {
+    CallOutcome outcome = CallOutcome::kMade;
+    for (std::size_t i = 0; i < args.size() && outcome == CallOutcome::kMade; ++i) {
         values[i].l = env->NewStringUTF(args[i].c_str());
-        ok = values[i].l != nullptr && !clearException(env);
+        if (values[i].l == nullptr || clearException(env))
+            outcome = notMade("its arguments cannot be made Java strings");
     }
-    if (!ok) {
-        log("java: cannot pass the arguments of %s.%s", classPath.c_str(), method.c_str());
-    } else {
+    if (outcome == CallOutcome::kMade) {
         env->CallStaticVoidMethodA(type, id, values.data());
         if (jthrowable thrown = env->ExceptionOccurred()) {
             env->ExceptionClear();
-            log("java: %s.%s threw %s", classPath.c_str(), method.c_str(),
-                describe(env, thrown).c_str());
+            if (problem) *problem = describe(env, thrown);
             env->DeleteLocalRef(thrown);
-            ok = false;
+            outcome = CallOutcome::kThrew;
         }
     }
     for (const jvalue& v : values)
         if (v.l) env->DeleteLocalRef(v.l);
     env->DeleteLocalRef(type);
-    return ok;
+    return outcome;
 }
 
 }  // namespace java
