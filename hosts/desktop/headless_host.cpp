@@ -8,11 +8,11 @@
 
 #include "autoplay.h"
 #include "engine/audio.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/recording_audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "engine/backend/null_renderer.h"
-#include "engine/backend/recording_audio.h"
 #include "script_runner.h"
 #include "startup.h"
 
@@ -23,7 +23,8 @@ namespace {
 constexpr int kViewW = 960, kViewH = 640;
 
 int drive(const Options& options) {
-    if (options.autoplayStops) return runAutoplay(*options.autoplayStops, options.shot);
+    if (options.autoplayStops)
+        return runAutoplay(*options.autoplayStops, options.shot, options.drill);
     if (options.frames) {
         runHeadlessFrames(*options.frames);
         return 0;

@@ -14,6 +14,17 @@
 
 namespace {
 const char* const kLoadingPicture = "imLoading.png";
+
+ePitGameType drillGameType(int nextScene) {
+    switch (nextScene) {
+        case kNextSceneDrillGas:
+            return kPitGameSkillGas;
+        case kNextSceneDrillTire:
+            return kPitGameSkillTire;
+        default:
+            return kPitGameSkillJack;
+    }
+}
 }  // namespace
 
 engine::Scene* QRN_Loading::scene() {
@@ -62,6 +73,9 @@ void QRN_Loading::preloadNextScene() {
             break;
         case kNextSceneNormalGame:
         case kNextSceneMultiplayerTurn:
+        case kNextSceneDrillJack:
+        case kNextSceneDrillGas:
+        case kNextSceneDrillTire:
             pitcrew::preloadStopPictures(false);
             break;
         case kNextSceneTutorial:
@@ -101,6 +115,13 @@ void QRN_Loading::runNextScene() {
             shared->isTutorial = false;
             shared->isMultiplayer = true;
             director.replaceScene(QRN_SingleInGame::scene());
+            break;
+        case kNextSceneDrillJack:
+        case kNextSceneDrillGas:
+        case kNextSceneDrillTire:
+            shared->isTutorial = false;
+            shared->isMultiplayer = false;
+            director.replaceScene(QRN_SingleInGame::scene(drillGameType(shared->nextScene)));
             break;
         default:
             // Nobody chose a scene: the picture stays.

@@ -29,8 +29,9 @@ const char* const kTutorialOtherSideCard = "imgTutorial_OtherSide.png";
 }  // namespace
 
 void QRN_SingleInGame::checkIfJackAndLugComplete() {
-    // The jack comes before the nuts in tasksArray, so six means: lifted and all nuts off.
-    int count = 0;
+    // The jack comes before the nuts in tasksArray, so six means: lifted and all nuts off. The
+    // tire drill lays out no jack: its car stands lifted from the start.
+    int count = gameType == kPitGameSkillTire ? 1 : 0;
     for (const auto& task : tasksArray) {
         if (task->taskType == kPitTaskJack && task->isDone()) ++count;
         if (task->taskType != kPitTaskLugNut || !task->isDone()) continue;
@@ -63,6 +64,11 @@ void QRN_SingleInGame::jackCompleteLift() {
 }
 
 void QRN_SingleInGame::checkToFlipOrShowDropJack() {
+    // A drill is over when its one job is: no windshield, no drop-jack button, no flip.
+    if (isDrill()) {
+        if (bPitStarted && drillJobDone()) finishDrill();
+        return;
+    }
     int sideTasksNotDone = 0;
     int allTasksNotDone = 0;
     QRN_PitTask* dropJack = nullptr;

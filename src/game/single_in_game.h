@@ -11,6 +11,7 @@
 #include "engine/touch.h"
 #include "game/car_owner.h"
 #include "game/pit_task.h"
+#include "state/drill_records.h"
 
 class QRN_Car;
 class QRN_Hud;
@@ -104,6 +105,17 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     void displayResults() override;
     void displaySummary();
 
+    // --- practice drills: one job of the first side, timed alone
+    static bool isDrillType(ePitGameType type);
+    bool isDrill() const { return isDrillType(gameType); }
+    pitcrew::Drill drill() const;
+    // Lays out only the drill's objects and controls (the tire drill's car stands lifted).
+    void layoutDrill();
+    bool drillJobDone() const;
+    // Stops the clock and shows the drill's results.
+    void finishDrill();
+    void displayDrillResults();
+
     void describeState(nlohmann::json& out) const override;
 
     ePitGameType gameType = kPitGameNormal;
@@ -159,6 +171,8 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     void layoutTasks(bool tutorial);
     // How far the jack stands in from the screen edge on its side.
     static float jackEdgeInset(const QRN_PitTask* jack);
+    // Where the new tire waits on the first side, left of the hub (the car at rest).
+    engine::Vec2 firstSideTireHome(const QRN_PitTask* tire) const;
     // The airgun buttons' frames for a mode: the one in use shows pressed.
     static const char* loosenButtonFrame(bool tighten);
     static const char* tightenButtonFrame(bool tighten);

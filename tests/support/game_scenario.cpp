@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/engine.h"
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/recording_audio.h"
 #include "app/loading_scene.h"
+#include "engine/engine.h"
 #include "game/car.h"
 #include "game/hud.h"
 #include "game/lug_ring.h"
@@ -73,6 +73,12 @@ GameScenario::GameScenario(bool tutorial) {
     QRN_SharedClass::sharedInstance()->isTutorial = tutorial;
     engine::Director::instance().runWithScene(tutorial ? QRN_SingleInGame::tutorial()
                                                        : QRN_SingleInGame::scene());
+    frames(1);
+}
+
+GameScenario::GameScenario(ePitGameType type) {
+    QRN_SharedClass::sharedInstance()->isTutorial = type == kPitGameTutorial;
+    engine::Director::instance().runWithScene(QRN_SingleInGame::scene(type));
     frames(1);
 }
 
