@@ -8,6 +8,7 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "game/single_in_game.h"
+#include "game/stop_pictures.h"
 #include "menus/main_menu.h"
 #include "state/shared_class.h"
 
@@ -45,6 +46,7 @@ bool QRN_Loading::init() {
     engine::LabelBMFont::purgeCachedFonts();
     engine::log("loading initUI");
     initUI();
+    preloadNextScene();
     return true;
 }
 
@@ -60,6 +62,28 @@ void QRN_Loading::initUI() {
         engine::DelayTime::create(kShowSeconds),
         engine::CallFunc::create([this] { runNextScene(); }),
     }));
+}
+
+void QRN_Loading::preloadNextScene() {
+    // This picture stays up long enough for the next screen's pictures to be decoded on the
+    // worker threads, so the frame that builds that screen finds them ready.
+    switch (QRN_SharedClass::sharedInstance()->nextScene) {
+        case kNextSceneMainMenu:
+            QRN_MainMenuOrvek::preloadPictures();
+            break;
+        case kNextSceneNormalGame:
+        case kNextSceneMultiplayerTurn:
+        case kNextSceneDrillJack:
+        case kNextSceneDrillGas:
+        case kNextSceneDrillTire:
+            pitcrew::preloadStopPictures(false);
+            break;
+        case kNextSceneTutorial:
+            pitcrew::preloadStopPictures(true);
+            break;
+        default:
+            break;
+    }
 }
 
 void QRN_Loading::runNextScene() {

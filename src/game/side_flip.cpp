@@ -5,6 +5,7 @@
 #include "game/lug_ring.h"
 #include "game/pictures.h"
 #include "game/single_in_game.h"
+#include "game/stop_pictures.h"
 
 namespace {
 constexpr float kOldWheelFadeSeconds = 0.5f;
@@ -128,6 +129,7 @@ void QRN_SingleInGame::doDropJack() {
     if (!bFlippedSide) {
         wrongToolCount = 0;
         pitcrew::showImageFile(car->wheel, kNewWheelImage);
+        pitcrew::preloadSecondSidePictures(bTutorial);
         for (const auto& task : tasksArray)
             if (task->taskType == kPitTaskLugNut) task->setOpacity(0);
         if (bTutorial && tutorialStep != kPitTaskAny) {
@@ -137,6 +139,7 @@ void QRN_SingleInGame::doDropJack() {
         car->dropCar(false);
         return;
     }
+    pitcrew::preloadResultsPictures(bTutorial);
     pitcrew::showImageFile(car->wheel, kNewWheelImage);
     car->dropCar(true);
     bPitStarted = false;

@@ -15,6 +15,8 @@
 #include "state/shared_class.h"
 
 namespace {
+// This screen's sprite sheet: read when it opens, let go when it closes.
+const char* const kSheet = "record_menu.plist";
 const LayoutEntry kLayout[] = {
     {"imMainmenuRecordsiPhone.png", 61, 28},     {"b2MainMenuUpRecordsiPhone.png", 26, 20},
     {"b2MainMenuDownRecordsiPhone.png", 26, 20}, {"imLogoRecordsiPhone.png", 366, 18},
@@ -63,6 +65,10 @@ engine::Scene* QRN_RecordsOrvek::scene() {
     return scene;
 }
 
+QRN_RecordsOrvek::~QRN_RecordsOrvek() {
+    releaseScreenSheet(this, kSheet);
+}
+
 QRN_RecordsOrvek* QRN_RecordsOrvek::create() {
     return createAndInit(new QRN_RecordsOrvek());
 }
@@ -75,7 +81,7 @@ bool QRN_RecordsOrvek::init() {
 
 void QRN_RecordsOrvek::initUI() {
     addWindowBackground(this, "imStock2.png");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("record_menu.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);
     VQEngine::LayoutList items = getLayoutItems();
     VQEngine::VQSceneMgr::initSpritesInNode([this](engine::Ref* sender) { redirector(sender); },
                                             "QRN_RecordsOrvek", this, items, 0, kItemCount);

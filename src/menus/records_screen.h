@@ -21,6 +21,7 @@ class QRN_RecordsOrvek : public engine::Layer, public StateReporter {
 
     static engine::Scene* scene();
     static QRN_RecordsOrvek* create();
+    ~QRN_RecordsOrvek() override;
     bool init() override;
     void initUI();
     VQEngine::LayoutList getLayoutItems() const;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,36 @@ TEST_F(About, CreditsOnAFaintPanelWithOneWayBack) {
     EXPECT_TRUE(logged("about redirector : 4"));
     EXPECT_NE(screen<QRN_MainMenuOrvek>(), nullptr);
     EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene, kNextSceneTutorial);
+}
+
+// Each screen lets its sprite sheet go when it closes: after a visit to either, the main menu
+// holds exactly what it held the first time.
+TEST_F(About, TheMenuHoldsNoPageOfAScreenVisitedBefore) {
+    struct Visit {
+        const char* screen;
+        std::function<engine::Scene*()> open;
+        int backTag;
+    };
+    const Visit visits[] = {
+        {"about", [] { return QRN_AboutOrvek::scene(); }, QRN_AboutOrvek::kTagMainMenu},
+        {"records", [] { return QRN_RecordsOrvek::scene(); }, QRN_RecordsOrvek::kTagMainMenu},
+    };
+    start(QRN_MainMenuOrvek::scene());
+    runFrames(1);
+    const std::size_t atFirstSight = engine::Texture::liveBytes();
+    ASSERT_GT(atFirstSight, 0u);
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE(visit.screen);
+        engine::Director::instance().replaceScene(visit.open());
+        runFrames(2);
+        ASSERT_NE(menuItem(visit.backTag), nullptr);
+        EXPECT_GT(engine::Texture::liveBytes(), atFirstSight);
+        tap(centreOf(menuItem(visit.backTag)));
+        runFrames(2);
+        ASSERT_NE(screen<QRN_MainMenuOrvek>(), nullptr);
+        engine::AutoreleasePool::instance().drain();
+        EXPECT_EQ(engine::Texture::liveBytes(), atFirstSight);
+    }
 }
 
 }  // namespace

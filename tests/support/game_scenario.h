@@ -48,6 +48,10 @@ class GameScenario {
     // A stop of any game type (the practice drills among them), started as the loading
     // screen starts it.
     explicit GameScenario(ePitGameType type);
+    // Entered the way a player enters it: through the loading screen, which is shown until
+    // the stop's first frame.
+    struct ThroughLoadingScreen {};
+    GameScenario(bool tutorial, ThroughLoadingScreen);
     GameScenario(const GameScenario&) = delete;
     GameScenario& operator=(const GameScenario&) = delete;
 
