@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -63,17 +64,20 @@ class PitcrewBinary : public ::testing::Test {
     Result run(const std::vector<std::string>& args, const std::string& stdinText = "") const {
         std::vector<std::string> argv{PITCREW_TEST_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
-        ProcessResult r =
-            runToEnd(argv, stdinText, headlessEnvironment(), (dir_ / "stderr.txt").string());
+        ChildEnvironment environment = headlessEnvironment();
+        environment.fileSizeLimit = fileSizeLimit_;
+        ProcessResult r = runToEnd(argv, stdinText, environment, (dir_ / "stderr.txt").string());
         return Result{r.code, r.out, r.err};
     }
 
     fs::path dir_;
+    std::uint64_t fileSizeLimit_ = 0;  // bytes any one file may grow to in the child; 0: no limit
 };
 
 TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
+    using namespace std::string_literals;
     const struct {
-        const char* script;
+        std::string script;
         const char* message;
         std::size_t stateLinesBefore;
     } cases[] = {
@@ -82,10 +86,16 @@ TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
         {"state\nstate\nwait x\n", "script:3: expected a number for SECONDS", 2},
         {"turn {}\n", "script:1: turn: ", 0},
         {"state\nturn  \n", "script:2: expected \"turn JSON\" with a JSON array after turn", 1},
+        // A NUL inside a line would end each word early.
+        {"state\ntap 48\0"s
+         "99 320\nstate\n",
+         "script:2: a NUL byte in the line", 1},
+        {"shot x.png\0.txt\n"s, "script:1: a NUL byte in the line", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         Result r = run(headless({"--script", write("bad.txt", c.script).string()}));
+        EXPECT_FALSE(fs::exists(dir_ / "x.png"));
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(lines(r.out).size(), c.stateLinesBefore);
@@ -182,6 +192,50 @@ TEST_F(PitcrewBinary, ShotWritesA960x640Png) {
     EXPECT_EQ(be32(20), 640u);
 }
 
+TEST_F(PitcrewBinary, AShotNotWrittenWholeIsAnErrorAndLeavesNoFile) {
+    const fs::path png = dir_ / "splash.png";
+    fileSizeLimit_ = 32 * 1024;  // the shot is about three times that
+    Result r = run(
+        headless({"--script", write("s.txt", "frames 10\nshot " + png.string() + "\n").string()}));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("script:2: cannot save the shot " + png.string()), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(png));
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+}
+
+// The quote page's opener gets none of the game's standard streams: what it prints does not
+// reach the state lines, and it cannot read the script's commands.
+TEST_F(PitcrewBinary, TheQuoteOpenerLeavesTheScriptAndItsStateLinesAlone) {
+    const fs::path bin = dir_ / "bin", heard = dir_ / "opener-heard.txt";
+    fs::create_directories(bin);
+    write("bin/xdg-open", "#!/bin/sh\necho 'opener chatter'\necho 'opener error' >&2\ncat > '" +
+                              heard.string() + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    // The main menu's quote button, then more commands on the same standard input.
+    Result r = run(headless({"--script", "-"}), "wait 6\ntap 482 132\nframes 30\nstate\nstate\n");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u) << r.out;
+    for (const std::string& line : out) EXPECT_EQ(line.front(), '{') << line;
+    EXPECT_EQ(r.err.find("opener"), std::string::npos) << r.err;
+    for (int i = 0; i < 200 && !fs::exists(heard); ++i) usleep(10000);
+    ASSERT_TRUE(fs::exists(heard)) << "the opener did not run";
+    EXPECT_EQ(slurp(heard), "") << "the opener read the script";
+}
+
+TEST_F(PitcrewBinary, AFolderIsNoScript) {
+    Result r = run(headless({"--script", dir_.string()}));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("pitcrew: cannot read the script " + dir_.string()), std::string::npos)
+        << r.err;
+}
+
 TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
     const fs::path empty = dir_ / "empty", partial = dir_ / "partial";
     fs::create_directories(empty);
@@ -192,8 +246,9 @@ TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
         fs::path dir;
         std::vector<std::string> named;
     } cases[] = {
-        {empty, {"manifest.txt"}},
-        {partial, {"gone.png", "gone.fnt"}},
+        // The game's own list: every file it needs is named, manifest or not.
+        {empty, {"imStock2.png", "QRN_Font.fnt"}},
+        {partial, {"gone.png", "gone.fnt", "imStock2.png"}},
     };
     for (const auto& c : cases) {
         for (bool headlessMode : {true, false}) {
@@ -210,6 +265,36 @@ TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
             EXPECT_NE(r.err.find("or pass --assets DIR"), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists(dir_ / "s.json"));
         }
+    }
+}
+
+// The manifest in the asset folder can add to the check, never switch it off: with it empty,
+// damaged or gone, a damaged picture the game needs is still found.
+TEST_F(PitcrewBinary, AnEmptyOrDamagedManifestDoesNotSwitchTheCheckOff) {
+    const struct {
+        const char* name;
+        const char* manifest;  // null: no manifest at all
+    } cases[] = {{"empty", ""}, {"damaged", "\x01\x02 not a manifest\n"}, {"gone", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path assets = dir_ / c.name;
+        fs::copy(PITCREW_TEST_ASSET_DIR, assets, fs::copy_options::recursive);
+        if (c.manifest)
+            std::ofstream(assets / "manifest.txt") << c.manifest;
+        else
+            fs::remove(assets / "manifest.txt");
+        const std::vector<std::string> args{"--headless",
+                                            "--frames",
+                                            "1",
+                                            "--assets",
+                                            assets.string(),
+                                            "--settings",
+                                            (dir_ / "s.json").string()};
+        EXPECT_EQ(run(args).code, 0) << "an intact folder needs no manifest";
+        fs::resize_file(assets / "imgSPTire.png", 40);
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("imgSPTire.png"), std::string::npos) << r.err;
     }
 }
 

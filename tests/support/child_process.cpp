@@ -1,8 +1,10 @@
 #include "child_process.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,6 +35,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
         for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
         for (const auto& [name, value] : environment.set) setenv(name.c_str(), value.c_str(), 1);
         for (const std::string& name : environment.unset) unsetenv(name.c_str());
+        if (environment.fileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{environment.fileSizeLimit, environment.fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<char*> args;
         for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -20,6 +21,9 @@ struct ChildEnvironment {
         : set(values), unset(std::move(names)) {}
     std::vector<std::pair<std::string, std::string>> set;
     std::vector<std::string> unset;
+    // Bytes any one file may grow to in the child (0: no limit). Like a full disk: writes
+    // past it fail with EFBIG, no signal.
+    std::uint64_t fileSizeLimit = 0;
 };
 
 // No display and SDL's dummy devices: how every test runs the game's own programs.

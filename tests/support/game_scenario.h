@@ -46,6 +46,13 @@ class GameScenario {
     static constexpr float kFrame = engine::kFixedFrameTime;
 
     explicit GameScenario(bool tutorial = false);
+    // A stop of any game type (the practice drills among them), started as the loading
+    // screen starts it.
+    explicit GameScenario(ePitGameType type);
+    // Entered the way a player enters it: through the loading screen, which is shown until
+    // the stop's first frame.
+    struct ThroughLoadingScreen {};
+    GameScenario(bool tutorial, ThroughLoadingScreen);
     GameScenario(const GameScenario&) = delete;
     GameScenario& operator=(const GameScenario&) = delete;
 

@@ -67,7 +67,8 @@ class Menu : public Node {
 
 // A button made of up to three images (any nodes, usually sprites). The images are re-anchored
 // at their lower-left corner and keep the positions they have, so a pressed image may be
-// offset from the normal one. The item's content size is the normal image's.
+// offset from the normal one. The item's content size is the normal image's. Without a pressed
+// image, the normal one is drawn darker and a little smaller about its centre while held.
 class MenuItemSprite : public MenuItem {
   public:
     static MenuItemSprite* create(Node* normal, Node* pressed, Node* disabled = nullptr,
@@ -82,7 +83,12 @@ class MenuItemSprite : public MenuItem {
   private:
     void updateImages();
     void addImage(Node* image);
+    void setSunk(bool sunk);
     RefPtr<Node> normal_, pressed_, disabled_;
+    bool sunk_ = false;
+    Color3B restColour_;
+    Vec2 restPosition_;
+    float restScaleX_ = 1, restScaleY_ = 1;
 };
 
 // A MenuItemSprite made from image files; null when the normal image cannot be loaded.

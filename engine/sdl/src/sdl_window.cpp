@@ -2,11 +2,14 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "frame_pacer.h"
 
 namespace engine {
 
@@ -24,12 +27,23 @@ bool hasDisplayVariable() {
 #endif
 }
 
-// Keeps a renderer without vsync (software, or a minimised window) from spinning a core.
-void waitForFrameEnd(std::uint64_t frameStart, double interval) {
-    double spent =
-        double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
-    double left = interval - spent;
-    if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+// While in the background nothing is shown: the loop looks for events and the game's queued
+// work this often.
+constexpr auto kBackgroundBeat = std::chrono::milliseconds(100);
+
+// Whether presenting on this renderer claims to wait for the display's refresh: SDL reports
+// the flag it was asked for, so an OpenGL renderer's swap interval is asked as well.
+bool claimsVsync(SDL_Renderer* renderer, std::string* how) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    *how = info.name;
+    if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) return false;
+    if (std::string(info.name).rfind("opengl", 0) == 0) {
+        const int interval = SDL_GL_GetSwapInterval();
+        *how += " (swap interval " + std::to_string(interval) + ")";
+        return interval != 0;
+    }
+    return true;
 }
 
 }  // namespace
@@ -65,9 +79,14 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0) log("window: drawing with %s", info.name);
+    std::string how;
+    w->vsyncClaimed_ = claimsVsync(w->sdlRenderer_, &how);
+    log("window: drawing with %s; %s", how.c_str(),
+        w->vsyncClaimed_ ? "frames follow the display's vsync"
+                         : "no vsync, frames are paced by the clock");
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    w->renderer_->setReleasesUploadedPixels(true);
+    w->renderer_->setSkipUnchangedFrames(true);
     return w;
 }
 
@@ -82,25 +101,61 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& frameDrawn) {
+    using Clock = std::chrono::steady_clock;
     Director& director = Director::instance();
     director.setRenderer(renderer_.get());
     updateSizes();
     surfaceStarted(pixelW_, pixelH_);
     clock_.restart();
+    FramePacer pacer(director.getAnimationInterval(), vsyncClaimed_);
+    const Clock::time_point began = Clock::now();
+    const auto since = [began](Clock::time_point t) {
+        return std::chrono::duration<double>(t - began).count();
+    };
     while (!director.isEnded()) {
-        std::uint64_t frameStart = SDL_GetPerformanceCounter();
+        const Clock::time_point start = Clock::now();
         SDL_Event event;
         while (!director.isEnded() && SDL_PollEvent(&event)) handle(event, surfaceStarted);
         if (director.isEnded()) break;
         director.mainLoop(float(clock_.tick(SDL_GetPerformanceCounter())));
         if (frameDrawn) frameDrawn(*this);
-        SDL_RenderPresent(sdlRenderer_);
-        waitForFrameEnd(frameStart, director.getAnimationInterval());
+        FrameTiming timing;
+        timing.start = since(start);
+        timing.drawn = renderer_->lastFrameDrawn();
+        if (timing.drawn) {
+            SDL_RenderPresent(sdlRenderer_);
+            const Clock::time_point returned = Clock::now();
+            timing.presented = since(returned);
+            pacer.presented(returned);
+            if (pacer.vsyncJustDropped())
+                log("window: presenting does not wait for the display; frames are paced by the "
+                    "clock");
+        }
+        timing.busy = since(Clock::now()) - timing.start;
+        if (observer_) observer_(timing);
+        pacer.setInterval(director.getAnimationInterval());
+        if (inBackground_) {
+            waitForEvent(Clock::now() + kBackgroundBeat);
+            continue;
+        }
+        pacer.waitForNextFrame(timing.drawn, &SdlWindow::waitForEvent);
     }
     director.setRenderer(nullptr);
 }
 
+bool SdlWindow::waitForEvent(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    return SDL_WaitEventTimeout(nullptr, int(left.count())) == 1;
+}
+
 bool SdlWindow::saveDrawnFrame(const std::string& pngPath) {
+    // An unchanged frame was not drawn: what the back buffer holds now is nobody's.
+    if (!renderer_->lastFrameDrawn()) {
+        renderer_->redrawNextFrame();
+        Director::instance().drawScene(*renderer_);
+    }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = surface != nullptr &&
@@ -140,6 +195,10 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateSizes();
+            renderer_->redrawNextFrame();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            renderer_->redrawNextFrame();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,17 @@
 
 namespace engine {
 
+class FramePacer;
+
+// How one turn of the window's loop went, for a host that keeps frame statistics. Seconds
+// since the loop started.
+struct FrameTiming {
+    double start = 0;      // the turn began (events, then the frame)
+    double presented = 0;  // the present call returned (0 when nothing was presented)
+    double busy = 0;       // events, the frame and presenting: the loop's own work
+    bool drawn = false;    // something changed and was drawn and presented
+};
+
 // What the game asks of its window; every field is the game's to give.
 struct WindowOptions {
     int width = 0, height = 0;  // screen coordinates; both above zero
@@ -21,6 +33,10 @@ struct WindowOptions {
 // The desktop window: a resizable SDL window with a renderer (accelerated, else software)
 // that runs the director until it ends. F11 toggles full screen; losing focus or being
 // minimised sends the application to the background, coming back brings it to the front.
+// A frame that shows what the screen already shows is neither drawn nor presented, and the
+// loop then sleeps until the next frame or the next event, so a still screen (or a game in the
+// background) costs next to nothing. Frames are paced by the display's vsync when presenting
+// really waits for it, else by the clock.
 class SdlWindow {
   public:
     // True when there is a display to open a window on and SDL's video starts on it.
@@ -43,6 +59,10 @@ class SdlWindow {
     bool saveDrawnFrame(const std::string& pngPath);
 
     SdlRenderer& renderer() { return *renderer_; }
+    // Called after every turn of the loop (on the game thread; keep it cheap).
+    void setFrameObserver(std::function<void(const FrameTiming&)> observer) {
+        observer_ = std::move(observer);
+    }
 
   private:
     SdlWindow() = default;
@@ -52,6 +72,8 @@ class SdlWindow {
     void enterBackground();
     void enterForeground();
     void toggleFullscreen();
+    // Waits for an event until `deadline` (steady clock); true when one arrived.
+    static bool waitForEvent(std::chrono::steady_clock::time_point deadline);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -60,6 +82,8 @@ class SdlWindow {
     FrameClock clock_{SDL_GetPerformanceFrequency()};
     int pixelW_ = 0, pixelH_ = 0;
     bool inBackground_ = false;
+    bool vsyncClaimed_ = false;
+    std::function<void(const FrameTiming&)> observer_;
 };
 
 }  // namespace engine
