@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -36,12 +37,20 @@ int drive(const Options& options) {
     }
     ScriptRunner runner(std::cout);
     if (options.script == "-") return runner.run(std::cin);
-    std::ifstream file(options.script);
-    if (!file) {
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    std::error_code ec;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(options.script, ec)) file.open(options.script);
+    if (!file.is_open()) {
         std::cerr << "pitcrew: cannot read the script " << options.script << std::endl;
         return kBadScriptLine;
     }
-    return runner.run(file);
+    const int code = runner.run(file);
+    if (code == 0 && file.bad()) {
+        std::cerr << "pitcrew: cannot read the script " << options.script << std::endl;
+        return kBadScriptLine;
+    }
+    return code;
 }
 }  // namespace
 

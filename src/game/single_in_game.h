@@ -60,7 +60,9 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     void ccTouchesBegan(const engine::TouchSet& touches);
     void ccTouchesMoved(const engine::TouchSet& touches);
     void ccTouchesEnded(const engine::TouchSet& touches);
-    void ccTouchesCancelled(const engine::TouchSet& touches);
+    // The system took these fingers away (a call, the app going away): what they held goes
+    // home and no tap happens.
+    void releaseCancelledTouches(const engine::TouchSet& touches);
     void checkIfObjectTouchedAtPoint(const engine::Vec2& point, bool ended, engine::Touch* touch);
     void moveTouchedObjectToPoint(const engine::Vec2& previous, const engine::Vec2& current,
                                   engine::Touch* touch);
