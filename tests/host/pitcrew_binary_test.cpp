@@ -296,8 +296,9 @@ TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
         fs::path dir;
         std::vector<std::string> named;
     } cases[] = {
-        {empty, {"manifest.txt"}},
-        {partial, {"gone.png", "gone.fnt"}},
+        // The game's own list: every file it needs is named, manifest or not.
+        {empty, {"imStock2.png", "QRN_Font.fnt"}},
+        {partial, {"gone.png", "gone.fnt", "imStock2.png"}},
     };
     for (const auto& c : cases) {
         for (bool headlessMode : {true, false}) {
@@ -314,6 +315,36 @@ TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
             EXPECT_NE(r.err.find("or pass --assets DIR"), std::string::npos) << r.err;
             EXPECT_FALSE(fs::exists(dir_ / "s.json"));
         }
+    }
+}
+
+// The manifest in the asset folder can add to the check, never switch it off: with it empty,
+// damaged or gone, a damaged picture the game needs is still found.
+TEST_F(PitcrewBinary, AnEmptyOrDamagedManifestDoesNotSwitchTheCheckOff) {
+    const struct {
+        const char* name;
+        const char* manifest;  // null: no manifest at all
+    } cases[] = {{"empty", ""}, {"damaged", "\x01\x02 not a manifest\n"}, {"gone", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path assets = dir_ / c.name;
+        fs::copy(PITCREW_TEST_ASSET_DIR, assets, fs::copy_options::recursive);
+        if (c.manifest)
+            std::ofstream(assets / "manifest.txt") << c.manifest;
+        else
+            fs::remove(assets / "manifest.txt");
+        const std::vector<std::string> args{"--headless",
+                                            "--frames",
+                                            "1",
+                                            "--assets",
+                                            assets.string(),
+                                            "--settings",
+                                            (dir_ / "s.json").string()};
+        EXPECT_EQ(run(args).code, 0) << "an intact folder needs no manifest";
+        fs::resize_file(assets / "imgSPTire.png", 40);
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("imgSPTire.png"), std::string::npos) << r.err;
     }
 }
 
