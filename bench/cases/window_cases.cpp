@@ -37,17 +37,22 @@ bool haveDisplay() {
 }
 
 std::string scratchDir(const char* what) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("pitcrew-bench-" + std::string(what) + "-" +
-                                       std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("pitcrew-bench-" + std::string(what) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return dir.string();
 }
 
 std::vector<std::string> gameArgs(const std::string& dir, std::vector<std::string> more) {
-    std::vector<std::string> args = {PITCREW_BENCH_HOST, "--frame-log", dir + "/frames.txt",
-                                     "--settings", dir + "/settings.json", "--mute",
-                                     "--log", dir + "/game.log"};
+    std::vector<std::string> args = {PITCREW_BENCH_HOST,
+                                     "--frame-log",
+                                     dir + "/frames.txt",
+                                     "--settings",
+                                     dir + "/settings.json",
+                                     "--mute",
+                                     "--log",
+                                     dir + "/game.log"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -71,7 +76,7 @@ void windowPlayedStop(benchmark::State& state) {
             break;
         }
         // The stop: every turn of the loop while the game's scene runs, results included.
-        std::vector<double> intervals, work, cpu;
+        std::vector<double> intervals, work, cpu, present;
         double buildFrame = -1, first = -1, last = 0;
         std::size_t turns = 0, drawn = 0;
         for (std::size_t i = 1; i < frames.size(); ++i) {
@@ -87,6 +92,7 @@ void windowPlayedStop(benchmark::State& state) {
             // The bot's reading of the state is not the game's work (its touches are).
             work.push_back(f.busy - f.bot);
             cpu.push_back(f.cpu - before.cpu);
+            if (f.drawn) present.push_back(f.present);
             if (f.drawn && before.drawn && before.screen == kGameScreen)
                 intervals.push_back(f.presented - before.presented);
         }
@@ -100,6 +106,7 @@ void windowPlayedStop(benchmark::State& state) {
         reportMicroseconds(state, iv, "interval_");
         reportMicroseconds(state, bench::summarize(work), "work_");
         reportMicroseconds(state, bench::summarize(cpu), "cpu_");
+        reportMicroseconds(state, bench::summarize(present), "present_");
         setCounter(state, "p99_over_median", iv.median > 0 ? iv.p99 / iv.median : 0);
         setCounter(state, "intervals_over_2x_median", double(over2x));
         setCounter(state, "intervals_on_time_share",

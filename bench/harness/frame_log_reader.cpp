@@ -14,7 +14,8 @@ std::vector<LoggedFrame> readFrameLog(const std::string& path) {
         std::istringstream fields(line);
         LoggedFrame f;
         int drawn = 0;
-        if (fields >> f.start >> f.presented >> f.busy >> drawn >> f.bot >> f.cpu >> f.screen) {
+        if (fields >> f.start >> f.presented >> f.busy >> drawn >> f.bot >> f.cpu >> f.screen >>
+            f.present) {
             f.drawn = drawn != 0;
             frames.push_back(f);
         }

@@ -7,7 +7,7 @@ namespace bench {
 
 // One turn of the window's loop as the game's --frame-log wrote it.
 struct LoggedFrame {
-    double start = 0, presented = 0, busy = 0, bot = 0, cpu = 0;
+    double start = 0, presented = 0, busy = 0, bot = 0, cpu = 0, present = 0;
     bool drawn = false;
     std::string screen;
 };

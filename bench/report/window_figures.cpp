@@ -5,7 +5,8 @@ namespace report {
 using nlohmann::json;
 
 void windowFigures(const Runs& runs, std::vector<Figure>& out) {
-    const std::string section = "Window (SDL's OpenGL renderer; under Xvfb, Mesa's software OpenGL)";
+    const std::string section =
+        "Window (SDL's OpenGL renderer; under Xvfb, Mesa's software OpenGL)";
     const std::string stopRun = "window/played_stop_opengl";
     const json* stop = runs.get(stopRun);
     if (!stop) {
@@ -20,19 +21,21 @@ void windowFigures(const Runs& runs, std::vector<Figure>& out) {
                            format(", %.0f %% within 16.7 ± 2 ms",
                                   100 * num(*stop, "intervals_on_time_share")),
                        "", Verdict::Info});
-        out.push_back({section, "Played stop: frame interval, p99 ÷ median",
-                       format("%.2f", ratio), "≤ 1.5", verdict(ratio <= 1.5)});
+        out.push_back({section, "Played stop: frame interval, p99 ÷ median", format("%.2f", ratio),
+                       "≤ 1.5", verdict(ratio <= 1.5)});
         const double over = num(*stop, "intervals_over_2x_median");
         out.push_back({section, "Played stop: frames over 2 × median interval",
                        format("%.0f of %.0f", over, num(*stop, "interval_samples")), "0",
                        verdict(over == 0)});
         out.push_back({section, "Played stop: main-thread work a frame (events, game, present)",
                        spreadOf(*stop, "work_", "turns"), "", Verdict::Info});
+        out.push_back({section, "Played stop: of that, the present call (frames drawn)",
+                       spreadOf(*stop, "present_", "frames"), "", Verdict::Info});
         out.push_back({section, "Played stop: process CPU a frame (every thread)",
                        spreadOf(*stop, "cpu_", "turns") +
-                           format("; %.2f cores over the stop", num(*stop, "cpu_mean_us") / 1e6 /
-                                                                  (num(*stop, "stop_seconds") /
-                                                                   num(*stop, "turns"))),
+                           format("; %.2f cores over the stop",
+                                  num(*stop, "cpu_mean_us") / 1e6 /
+                                      (num(*stop, "stop_seconds") / num(*stop, "turns"))),
                        "", Verdict::Info});
         const double build = num(*stop, "build_frame_us");
         out.push_back({section, "Played stop: the stop's build frame", ms(build), "< 33 ms",

@@ -124,9 +124,11 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
         timing.start = since(start);
         timing.drawn = renderer_->lastFrameDrawn();
         if (timing.drawn) {
+            const Clock::time_point presenting = Clock::now();
             SDL_RenderPresent(sdlRenderer_);
             const Clock::time_point returned = Clock::now();
             timing.presented = since(returned);
+            timing.present = std::chrono::duration<double>(returned - presenting).count();
             pacer.presented(returned);
             if (pacer.vsyncJustDropped())
                 log("window: presenting does not wait for the display; frames are paced by the "
