@@ -50,6 +50,13 @@ std::vector<double> resultsRowCentres() {
     return rows;
 }
 
+const int kPitNowH = 150, kPitNowLift = 60;
+Painter liftedPill(const std::string& text, const Rgba& face, ButtonLook look) {
+    return [text, face, look](cairo_t* cr, double w, double h) {
+        drawPillButton(cr, 0, 0, w, h - kPitNowLift, text, face, look);
+    };
+}
+
 Picture pic(const std::string& name, int w, int h, Painter paint) {
     return {name, w, h, std::move(paint)};
 }
@@ -139,8 +146,10 @@ std::vector<Picture> standaloneImages() {
         pic("rand.png", 340, 90, pillButtonArt("RANDOM PLAYER", kTeamOrange, ButtonLook::Up)),
         pic("randTouch.png", 340, 90,
             pillButtonArt("RANDOM PLAYER", kTeamOrange, ButtonLook::Down)),
-        pic("pitNow.png", 300, 90, pillButtonArt("PIT NOW", kGo, ButtonLook::Up)),
-        pic("pitNowTouch.png", 300, 90, pillButtonArt("PIT NOW", kGo, ButtonLook::Down)),
+        // The game stands Pit Now at its height / 1.8: a transparent strip under the button
+        // lifts it clear of the chequered footer (the bottom 46).
+        pic("pitNow.png", 300, kPitNowH, liftedPill("PIT NOW", kGo, ButtonLook::Up)),
+        pic("pitNowTouch.png", 300, kPitNowH, liftedPill("PIT NOW", kGo, ButtonLook::Down)),
     };
 }
 
