@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -295,8 +296,9 @@ TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
         fs::path dir;
         std::vector<std::string> named;
     } cases[] = {
-        {empty, {"manifest.txt"}},
-        {partial, {"gone.png", "gone.fnt"}},
+        // The game's own list: every file it needs is named, manifest or not.
+        {empty, {"imStock2.png", "QRN_Font.fnt"}},
+        {partial, {"gone.png", "gone.fnt", "imStock2.png"}},
     };
     for (const auto& c : cases) {
         for (bool headlessMode : {true, false}) {
@@ -316,6 +318,36 @@ TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
     }
 }
 
+// The manifest in the asset folder can add to the check, never switch it off: with it empty,
+// damaged or gone, a damaged picture the game needs is still found.
+TEST_F(PitcrewBinary, AnEmptyOrDamagedManifestDoesNotSwitchTheCheckOff) {
+    const struct {
+        const char* name;
+        const char* manifest;  // null: no manifest at all
+    } cases[] = {{"empty", ""}, {"damaged", "\x01\x02 not a manifest\n"}, {"gone", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path assets = dir_ / c.name;
+        fs::copy(PITCREW_TEST_ASSET_DIR, assets, fs::copy_options::recursive);
+        if (c.manifest)
+            std::ofstream(assets / "manifest.txt") << c.manifest;
+        else
+            fs::remove(assets / "manifest.txt");
+        const std::vector<std::string> args{"--headless",
+                                            "--frames",
+                                            "1",
+                                            "--assets",
+                                            assets.string(),
+                                            "--settings",
+                                            (dir_ / "s.json").string()};
+        EXPECT_EQ(run(args).code, 0) << "an intact folder needs no manifest";
+        fs::resize_file(assets / "imgSPTire.png", 40);
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("imgSPTire.png"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
     const struct {
         std::vector<std::string> args;
@@ -329,6 +361,9 @@ TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
         {{"--fly"}, 2, "pitcrew: unknown option \"--fly\"\n"},
         {{"--frames", "many"}, 2, "pitcrew: --frames needs a whole number, got \"many\"\n"},
         {headless({"--script", (dir_ / "none.txt").string()}), 2, "cannot read the script"},
+        {headless({"--autoplay", "1", "--drill", "wheel"}), 2,
+         "pitcrew: --drill needs jack, gas or tire, got \"wheel\"\n"},
+        {headless({"--drill", "jack"}), 2, "pitcrew: --drill goes with --autoplay N\n"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
@@ -365,6 +400,27 @@ TEST_F(PitcrewBinary, AutoplayBotPlaysWholeStopsAndTheTableKeepsThem) {
     EXPECT_LT(best, 30.0f);
     EXPECT_LE(best, second);
     EXPECT_EQ(saved["bestTime2"].get<float>(), 1000000.0f);
+}
+
+TEST_F(PitcrewBinary, AutoplayPlaysEachDrillAndKeepsItsBestApart) {
+    for (const char* drill : {"jack", "gas", "tire"}) {
+        SCOPED_TRACE(drill);
+        fs::remove(dir_ / "settings.json");
+        Result r = run(headless({"--autoplay", "2", "--drill", drill}));
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::vector<std::string> out = lines(r.out);
+        ASSERT_EQ(out.size(), 2u) << r.out;
+        EXPECT_EQ(out[0].rfind(std::string("drill ") + drill + " 1: time ", 0), 0u) << out[0];
+        // The bot plays the same way twice: the second run ties the best, which counts.
+        EXPECT_NE(out[1].find("NEW BEST"), std::string::npos) << out[1];
+
+        nlohmann::json saved = nlohmann::json::parse(slurp(dir_ / "settings.json"));
+        std::string key =
+            std::string("drill") + char(std::toupper(drill[0])) + (drill + 1) + "Best";
+        EXPECT_LT(saved[key + "0"].get<float>(), 1000000.0f) << key;
+        EXPECT_EQ(saved[key + "0"], saved[key + "1"]);
+        EXPECT_FALSE(saved.contains("bestTime0")) << "a drill entered the table of stops";
+    }
 }
 
 }  // namespace
