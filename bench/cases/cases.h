@@ -32,6 +32,10 @@ void busiestEngineSoftware(benchmark::State& state);
 void busiestEngineNull(benchmark::State& state);
 void busiestCompetentSdl(benchmark::State& state);
 
+// The game in a window (a display is needed): a stop the bot plays, the main menu left alone
+void windowPlayedStop(benchmark::State& state);
+void windowMainMenuIdle(benchmark::State& state);
+
 // Whole stops
 void wholeStopSoftware(benchmark::State& state);
 void playedStopNull(benchmark::State& state);

@@ -10,6 +10,9 @@ Results interpret(const json& output) {
     Results results;
     const json context = output.value("context", json::object());
     results.machine.cores = context.value("num_cpus", 0);
+    const std::string allowed = context.value("cpus_allowed", "");
+    if (!allowed.empty() && allowed != std::to_string(results.machine.cores))
+        results.machine.allowed = allowed;
     results.machine.date = context.value("date", "");
     std::string load;
     for (const json& l : context.value("load_avg", json::array()))
