@@ -2,6 +2,9 @@
 // game, which starts once and is played on from one measurement to the next.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <string>
 
 #include "cases/cases.h"
 #include "engine/backend/sdl_resources.h"
@@ -22,6 +25,8 @@ constexpr int kSpawns = 12;
 constexpr int kWholeStops = 2;
 constexpr int kPlayedStops = 5;
 constexpr int kTimeLimitStops = 3;
+// Whole stops drawn in software, from the press that leaves the screen before to the results.
+constexpr int kStallStops = 3;
 
 }  // namespace
 
@@ -46,8 +51,17 @@ int main(int argc, char** argv) {
     add("simulation/played_stop_null", cases::playedStopNull, kPlayedStops);
     add("scene_change/quit_to_menu_first_frame", cases::quitToMenuFirstFrame);
     add("screen/menu_after_quit", cases::screenMenuAfterQuit);
+    add("stalls/menu_after_visits", cases::menuAfterVisits);
+    add("stalls/played_stop_software", cases::playedStopStalls, kStallStops);
     add("simulation/time_limit_stop_null", cases::timeLimitStopNull, kTimeLimitStops);
+    // Other processes, each in its own window: last, so the shared game above is done.
+    add("window/played_stop_opengl", cases::windowPlayedStop);
+    add("window/main_menu_idle", cases::windowMainMenuIdle);
 
+    // Pinned runs (taskset) say so in the table.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        benchmark::AddCustomContext("cpus_allowed", std::to_string(CPU_COUNT(&allowed)));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -15,4 +15,15 @@ void reportMicroseconds(benchmark::State& state, const bench::SampleSummary& s,
     setCounter(state, prefix + "samples", double(s.count));
 }
 
+void reportSpread(benchmark::State& state, const std::string& prefix, const bench::SampleSummary& s,
+                  double scale) {
+    setCounter(state, prefix + "min", s.min * scale);
+    setCounter(state, prefix + "p5", s.p5 * scale);
+    setCounter(state, prefix + "median", s.median * scale);
+    setCounter(state, prefix + "p95", s.p95 * scale);
+    setCounter(state, prefix + "p99", s.p99 * scale);
+    setCounter(state, prefix + "max", s.max * scale);
+    setCounter(state, prefix + "samples", double(s.count));
+}
+
 }  // namespace cases

@@ -13,6 +13,10 @@ namespace cases {
 // seconds.
 void reportMicroseconds(benchmark::State& state, const bench::SampleSummary& s,
                         const std::string& prefix = "");
+// Counters "<prefix>min", "<prefix>p5", "<prefix>median", "<prefix>p95", "<prefix>p99",
+// "<prefix>max" and "<prefix>samples", each sample multiplied by `scale`.
+void reportSpread(benchmark::State& state, const std::string& prefix, const bench::SampleSummary& s,
+                  double scale = 1);
 inline void setCounter(benchmark::State& state, const std::string& name, double value) {
     state.counters[name] = benchmark::Counter(value);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -311,6 +312,9 @@ TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
         {{"--fly"}, 2, "pitcrew: unknown option \"--fly\"\n"},
         {{"--frames", "many"}, 2, "pitcrew: --frames needs a whole number, got \"many\"\n"},
         {headless({"--script", (dir_ / "none.txt").string()}), 2, "cannot read the script"},
+        {headless({"--autoplay", "1", "--drill", "wheel"}), 2,
+         "pitcrew: --drill needs jack, gas or tire, got \"wheel\"\n"},
+        {headless({"--drill", "jack"}), 2, "pitcrew: --drill goes with --autoplay N\n"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
@@ -347,6 +351,27 @@ TEST_F(PitcrewBinary, AutoplayBotPlaysWholeStopsAndTheTableKeepsThem) {
     EXPECT_LT(best, 30.0f);
     EXPECT_LE(best, second);
     EXPECT_EQ(saved["bestTime2"].get<float>(), 1000000.0f);
+}
+
+TEST_F(PitcrewBinary, AutoplayPlaysEachDrillAndKeepsItsBestApart) {
+    for (const char* drill : {"jack", "gas", "tire"}) {
+        SCOPED_TRACE(drill);
+        fs::remove(dir_ / "settings.json");
+        Result r = run(headless({"--autoplay", "2", "--drill", drill}));
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::vector<std::string> out = lines(r.out);
+        ASSERT_EQ(out.size(), 2u) << r.out;
+        EXPECT_EQ(out[0].rfind(std::string("drill ") + drill + " 1: time ", 0), 0u) << out[0];
+        // The bot plays the same way twice: the second run ties the best, which counts.
+        EXPECT_NE(out[1].find("NEW BEST"), std::string::npos) << out[1];
+
+        nlohmann::json saved = nlohmann::json::parse(slurp(dir_ / "settings.json"));
+        std::string key =
+            std::string("drill") + char(std::toupper(drill[0])) + (drill + 1) + "Best";
+        EXPECT_LT(saved[key + "0"].get<float>(), 1000000.0f) << key;
+        EXPECT_EQ(saved[key + "0"], saved[key + "1"]);
+        EXPECT_FALSE(saved.contains("bestTime0")) << "a drill entered the table of stops";
+    }
 }
 
 }  // namespace

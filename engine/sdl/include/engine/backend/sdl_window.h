@@ -20,6 +20,7 @@ class FramePacer;
 struct FrameTiming {
     double start = 0;      // the turn began (events, then the frame)
     double presented = 0;  // the present call returned (0 when nothing was presented)
+    double present = 0;    // how long the present call took
     double busy = 0;       // events, the frame and presenting: the loop's own work
     bool drawn = false;    // something changed and was drawn and presented
 };
