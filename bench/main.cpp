@@ -25,6 +25,8 @@ constexpr int kSpawns = 12;
 constexpr int kWholeStops = 2;
 constexpr int kPlayedStops = 5;
 constexpr int kTimeLimitStops = 3;
+// Whole stops drawn in software, from the press that leaves the screen before to the results.
+constexpr int kStallStops = 3;
 
 }  // namespace
 
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
     add("simulation/played_stop_null", cases::playedStopNull, kPlayedStops);
     add("scene_change/quit_to_menu_first_frame", cases::quitToMenuFirstFrame);
     add("screen/menu_after_quit", cases::screenMenuAfterQuit);
+    add("stalls/menu_after_visits", cases::menuAfterVisits);
+    add("stalls/played_stop_software", cases::playedStopStalls, kStallStops);
     add("simulation/time_limit_stop_null", cases::timeLimitStopNull, kTimeLimitStops);
     // Other processes, each in its own window: last, so the shared game above is done.
     add("window/played_stop_opengl", cases::windowPlayedStop);

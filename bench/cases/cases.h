@@ -41,4 +41,8 @@ void wholeStopSoftware(benchmark::State& state);
 void playedStopNull(benchmark::State& state);
 void timeLimitStopNull(benchmark::State& state);
 
+// Stalls and texture memory: a stop drawn as the window draws it, the menu after visits
+void playedStopStalls(benchmark::State& state);
+void menuAfterVisits(benchmark::State& state);
+
 }  // namespace cases

@@ -22,7 +22,7 @@ Results interpret(const json& output) {
 
     const Runs runs(output);
     for (auto section : {frameFigures, windowFigures, drawCallFigures, simulationFigures,
-                         sceneChangeFigures, textureMemoryFigures, startupFigures})
+                         sceneChangeFigures, textureMemoryFigures, stallFigures, startupFigures})
         section(runs, results.figures);
     return results;
 }
