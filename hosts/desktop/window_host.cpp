@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/app_entry.h"
 #include "app/state_report.h"
 #include "autoplay.h"
 #include "autoplay_bot.h"
@@ -34,6 +35,7 @@ int runWindow(const Options& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
+    windowOptions.title = pitcrew::kWindowTitle;
     std::string error;
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(windowOptions, &error);
     if (!window) {

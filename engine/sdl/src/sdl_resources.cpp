@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "glyph_cache.h"
 #include "system_font.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ bool SdlPictureDecoder::decode(const std::string& path, Picture* out, std::strin
     return true;
 }
 
+SdlSystemFonts::SdlSystemFonts() = default;
+SdlSystemFonts::~SdlSystemFonts() = default;
+
 bool SdlSystemFonts::lineHeight(const std::string& family, int points, int* height,
                                 std::string* error) {
     TTF_Font* font = systemFont(family, points, error);
@@ -55,6 +59,20 @@ bool SdlSystemFonts::lineHeight(const std::string& family, int points, int* heig
 
 bool SdlSystemFonts::render(const std::string& family, int points, const std::string& text,
                             Picture* out, std::string* error) {
+    TTF_Font* font = systemFont(family, points, error);
+    if (!font) return false;
+    auto cache = glyphs_.find(font);
+    if (cache == glyphs_.end())
+        cache = glyphs_.emplace(font, std::make_unique<GlyphCache>(font)).first;
+    if (cache->second->compose(text, out)) {
+        ++composed_;
+        return true;
+    }
+    return renderWhole(family, points, text, out, error);
+}
+
+bool SdlSystemFonts::renderWhole(const std::string& family, int points, const std::string& text,
+                                 Picture* out, std::string* error) {
     TTF_Font* font = systemFont(family, points, error);
     if (!font) return false;
     const SDL_Color white{255, 255, 255, 255};

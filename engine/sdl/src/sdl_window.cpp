@@ -61,6 +61,10 @@ bool SdlWindow::startVideo() {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string* error) {
+    if (options.width <= 0 || options.height <= 0) {
+        if (error) *error = "a window needs a width and a height above zero";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,

@@ -25,9 +25,10 @@ struct FrameTiming {
     bool drawn = false;    // something changed and was drawn and presented
 };
 
+// What the game asks of its window; every field is the game's to give.
 struct WindowOptions {
-    int width = 960, height = 640;  // screen coordinates
-    std::string title = "Pit Crew";
+    int width = 0, height = 0;  // screen coordinates; both above zero
+    std::string title;
 };
 
 // The desktop window: a resizable SDL window with a renderer (accelerated, else software)
