@@ -20,6 +20,7 @@ void add(const char* name, void (*fn)(benchmark::State&), int iterations = 1) {
 
 // A fresh process per run is what a player gets: a handful is enough for a median.
 constexpr int kSpawns = 12;
+constexpr int kWindowStarts = 10;
 // Whole stops: each is a few seconds of frames drawn by SDL, or a fraction of a second on the
 // null renderer; the simulation figures are the median stop's.
 constexpr int kWholeStops = 2;
@@ -33,6 +34,7 @@ constexpr int kStallStops = 3;
 int main(int argc, char** argv) {
     engine::installSdlResourceHooks();
     add("startup/spawn_headless_frames_1", cases::spawnHeadlessOneFrame, kSpawns);
+    add("startup/window_first_frame", cases::windowFirstFrame, kWindowStarts);
     add("startup/host_asset_check", cases::hostAssetCheck);
     add("startup/boot_to_first_splash_frame", cases::bootToFirstSplashFrame);
     add("screen/splash", cases::screenSplash);

@@ -44,5 +44,7 @@ void timeLimitStopNull(benchmark::State& state);
 // Stalls and texture memory: a stop drawn as the window draws it, the menu after visits
 void playedStopStalls(benchmark::State& state);
 void menuAfterVisits(benchmark::State& state);
+// Start-up in a window: the program started to its first frame on screen (Xvfb)
+void windowFirstFrame(benchmark::State& state);
 
 }  // namespace cases

@@ -22,6 +22,17 @@ std::string spreadRatio(const json& r, const std::string& name) {
 }  // namespace
 
 void stallFigures(const Runs& runs, std::vector<Figure>& out) {
+    const char* windowRun = "startup/window_first_frame";
+    const std::string windowName =
+        "Window start-up (Xvfb, warm): program started -> first frame on screen";
+    if (const json* w = runs.get(windowRun)) {
+        out.push_back({"Start-up (window)", windowName, spreadOf(*w, "", "starts"), "≤ 150 ms",
+                       verdict(num(*w, "median_us") <= 150e3)});
+    } else {
+        out.push_back(
+            missing("Start-up (window)", windowName, "≤ 150 ms", runs.whyMissing(windowRun)));
+    }
+
     const std::string section =
         "Loading off the game thread (SDL software as the window draws, memory copies let go)";
     const char* stopRun = "stalls/played_stop_software";
