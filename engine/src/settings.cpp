@@ -41,6 +41,11 @@ Settings& Settings::instance() {
     return *settings;
 }
 
+Settings::~Settings() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    waitForWriter(lock);
+}
+
 std::string Settings::defaultPath() {
     const char* data = std::getenv("XDG_DATA_HOME");
     // A relative XDG_DATA_HOME is invalid and to be ignored.
