@@ -1,5 +1,7 @@
 #include "menus/records_screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/loading_scene.h"
 #include "engine/director.h"
 #include "engine/label.h"

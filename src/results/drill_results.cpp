@@ -1,6 +1,7 @@
 #include "results/drill_results.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "app/loading_scene.h"
 #include "engine/director.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "mp_child_process.h"
+#include "child_process.h"
 
 namespace {
 
@@ -129,7 +129,9 @@ TEST_F(EmbeddedJava, TheMatchFileSitsBesideTheSettingsAndSpeaksInTheGamesLog) {
     for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_NE(name, ".java_pid" + pid);
-        if (name.rfind("hsperfdata_", 0) == 0) EXPECT_FALSE(fs::exists(entry.path() / pid)) << name;
+        if (name.rfind("hsperfdata_", 0) == 0) {
+            EXPECT_FALSE(fs::exists(entry.path() / pid)) << name;
+        }
     }
     EXPECT_EQ(game.finish(), 0) << log();
 

@@ -177,8 +177,7 @@ SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
     return &(textures_[texture.uid()] = std::move(entry));
 }
 
-const SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture,
-                                                     const QuadPlacement& p) {
+SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture, const QuadPlacement& p) {
     const int turns = std::max(p.quarterTurns, 0);
     const int shape =
         (p.storedTurned ? 1 : 0) | (p.flipX ? 2 : 0) | (p.flipY ? 4 : 0) | (turns << 3);
@@ -254,7 +253,19 @@ bool SdlRenderer::coversOutputOpaque(const Quad& quad) {
     return device && device->texture && device->opacity && device->opacity->opaque(p.source);
 }
 
+void SdlRenderer::sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode) {
+    if (sampling.mode != mode) {
+        // The renderer may still hold this frame's earlier draws of the texture in its queue;
+        // they must keep the sampling they were made with.
+        if (sampling.usedInFrame == framesDrawn_) SDL_RenderFlush(sdl_);
+        SDL_SetTextureScaleMode(texture, mode);
+        sampling.mode = mode;
+    }
+    sampling.usedInFrame = framesDrawn_;
+}
+
 void SdlRenderer::drawFrame() {
+    ++framesDrawn_;
     drawCalls_ = 0;
     batchTexture_ = nullptr;
     vertices_.clear();
@@ -305,7 +316,7 @@ void SdlRenderer::drawOne(const Quad& quad) {
     DeviceTexture* device = deviceTexture(*quad.texture);
     if (!device->texture) return;
     const bool plain = !p.storedTurned && !p.flipX && !p.flipY && p.quarterTurns == 0;
-    const ShownCopy* copy = nullptr;
+    ShownCopy* copy = nullptr;
     SDL_FRect box = p.box;
     double angle = p.angle;
     bool flipX = p.flipX, flipY = p.flipY;
@@ -334,13 +345,17 @@ void SdlRenderer::drawOne(const Quad& quad) {
     const SDL_Rect source = copy ? SDL_Rect{0, 0, copy->width, copy->height} : p.source;
     const bool opaque = copy ? copy->opaque : device->opacity && device->opacity->opaque(p.source);
     flush();
+    const bool straight = angle == 0 && !flipX && !flipY;
+    const SDL_Rect dest = pixelRect(box);
+    const bool pixelForPixel = straight && dest.w == source.w && dest.h == source.h;
+    sample(texture, copy ? copy->sampling : device->sampling,
+           pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
     SDL_SetTextureBlendMode(
         texture, opaque && quad.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++drawCalls_;
-    if (angle == 0 && !flipX && !flipY) {
-        const SDL_Rect dest = pixelRect(box);
+    if (straight) {
         SDL_RenderCopy(sdl_, texture, &source, &dest);
         return;
     }
@@ -383,6 +398,7 @@ void SdlRenderer::flush() {
         device = entry->texture;
         drawable = device != nullptr;
         if (device) {
+            sample(device, textures_[batchTexture_->uid()].sampling, SDL_ScaleModeLinear);
             SDL_SetTextureColorMod(device, 255, 255, 255);
             SDL_SetTextureAlphaMod(device, 255);
             SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
