@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../jni/turn_state_jni.h"
 #include "engine/java_bridge.h"
+#include "jni/turn_state_jni.h"
 
 namespace pitcrew {
 namespace {

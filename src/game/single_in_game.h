@@ -153,7 +153,7 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     int wrongToolCount = 0;
     bool bTutorial = false;
     bool bTutorialDone = false;
-    int tutorialStep = kPitTaskGas;
+    ePitTaskType tutorialStep = kPitTaskGas;
     bool bExitPressed = false;
 
     engine::Sprite* tutorialCard = nullptr;

@@ -44,7 +44,7 @@ struct DrillButton {
     pitcrew::Drill drill;
     int tag;
     const char* picture;
-    int nextScene;
+    eNextScene nextScene;
 };
 const DrillButton kDrillButtons[pitcrew::kDrillCount] = {
     {pitcrew::Drill::Jack, QRN_RecordsOrvek::kTagDrillJack, "b1DrillJack.png", kNextSceneDrillJack},
