@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
                                          ? engine::Settings::defaultPath(pitcrew::kAppName)
                                          : options->settingsPath;
     pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR,
-                               std::filesystem::absolute(settingsPath).parent_path().string());
+                               std::filesystem::absolute(settingsPath).parent_path().string(),
+                               options->headless ? pitcrew::JavaStart::WhenFirstNeeded
+                                                 : pitcrew::JavaStart::InBackgroundNow);
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
     // A game closed within its first moments must not exit under a machine still starting.

@@ -354,6 +354,9 @@ void SdlRenderer::drawOne(const Quad& quad) {
     SDL_SetTextureAlphaMod(texture, quad.color.a);
     SDL_SetTextureBlendMode(
         texture, opaque && quad.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!copy && pixelForPixel && !opaque && quad.color.a == 255 &&
+        copyAroundOpaqueCore(*device, source, dest))
+        return;
     ++drawCalls_;
     if (straight) {
         SDL_RenderCopy(sdl_, texture, &source, &dest);
@@ -361,6 +364,39 @@ void SdlRenderer::drawOne(const Quad& quad) {
     }
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(sdl_, texture, &source, &box, angle, nullptr, SDL_RendererFlip(flip));
+}
+
+bool SdlRenderer::copyAroundOpaqueCore(DeviceTexture& device, const SDL_Rect& source,
+                                       const SDL_Rect& dest) {
+    // Below this the extra copies cost more than the blending they save.
+    constexpr long kSmallestCore = 64 * 64;
+    if (!device.opacity) return false;
+    const auto key = std::make_tuple(source.x, source.y, source.w, source.h);
+    auto it = device.cores.find(key);
+    if (it == device.cores.end())
+        it = device.cores.emplace(key, device.opacity->opaqueCore(source)).first;
+    const SDL_Rect& core = it->second;
+    const long coreArea = long(core.w) * core.h;
+    if (coreArea < kSmallestCore || coreArea * 4 < long(source.w) * source.h) return false;
+
+    const int right = source.x + source.w, bottom = source.y + source.h;
+    const SDL_Rect edges[4] = {
+        {source.x, source.y, source.w, core.y - source.y},                  // above
+        {source.x, core.y + core.h, source.w, bottom - (core.y + core.h)},  // below
+        {source.x, core.y, core.x - source.x, core.h},                      // left
+        {core.x + core.w, core.y, right - (core.x + core.w), core.h},       // right
+    };
+    const auto copyPart = [&](const SDL_Rect& part) {
+        const SDL_Rect to{dest.x + part.x - source.x, dest.y + part.y - source.y, part.w, part.h};
+        SDL_RenderCopy(sdl_, device.texture, &part, &to);
+        ++drawCalls_;
+    };
+    SDL_SetTextureBlendMode(device.texture, SDL_BLENDMODE_NONE);
+    copyPart(core);
+    SDL_SetTextureBlendMode(device.texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& edge : edges)
+        if (edge.w > 0 && edge.h > 0) copyPart(edge);
+    return true;
 }
 
 void SdlRenderer::addTriangles(const Quad& quad, const SDL_Vertex (&corners)[4]) {

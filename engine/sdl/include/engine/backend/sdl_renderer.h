@@ -19,7 +19,9 @@ class OpacityMap;
 // the pictures stand on the screen: a quad that is a rectangle is one SDL_RenderCopy of its
 // texture's rectangle (pictures mirrored, turned by whole quarters or stored turned in their
 // page come from a copy made once that stands as shown; other angles use SDL_RenderCopyEx),
-// without blending where the picture is opaque and not faded; the clear is left out when the
+// without blending where the picture is opaque and not faded (a picture drawn pixel for pixel
+// with a large opaque middle: that middle without blending, its edges blended); the clear is
+// left out when the
 // first picture is opaque and covers the whole output. A copy pixel for pixel samples the
 // nearest texel (the same pixels, and far cheaper for a software OpenGL); a scaled or turned
 // one filters. Skewed quads go as triangles, one
@@ -80,6 +82,8 @@ class SdlRenderer : public Renderer {
         SDL_Texture* texture = nullptr;
         std::uint64_t generation = 0;
         std::shared_ptr<const OpacityMap> opacity;
+        // Opaque cores of the rectangles drawn from it (x, y, w, h of the rectangle).
+        std::map<std::tuple<int, int, int, int>, SDL_Rect> cores;
         Sampling sampling;
         std::size_t bytes = 0;  // on the device, as reported to Texture
         const Texture* source = nullptr;
@@ -116,6 +120,10 @@ class SdlRenderer : public Renderer {
     void drawFrame();
     void drawOne(const Quad& quad);
     void addTriangles(const Quad& quad, const SDL_Vertex (&corners)[4]);
+    // Copies a picture pixel for pixel as its opaque core, without blending, and the edges
+    // around it, blended (the same pixels as one blended copy, for a fraction of the cost).
+    // False when the picture has no core worth the extra copies.
+    bool copyAroundOpaqueCore(DeviceTexture& device, const SDL_Rect& source, const SDL_Rect& dest);
     void sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode);
     void flush();
 
