@@ -100,7 +100,7 @@ class PictureWorkers {
             }
             job->run();
         }
-        if (PictureDecoder* decoder = pictureDecoder()) decoder->threadEnds();
+        if (PictureDecoder* decoder = pictureDecoder()) decoder->threadEnding();
     }
 
     std::mutex mutex_;
