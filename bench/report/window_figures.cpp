@@ -37,9 +37,10 @@ void windowFigures(const Runs& runs, std::vector<Figure>& out) {
                                   num(*stop, "cpu_mean_us") / 1e6 /
                                       (num(*stop, "stop_seconds") / num(*stop, "turns"))),
                        "", Verdict::Info});
-        const double build = num(*stop, "build_frame_us");
-        out.push_back({section, "Played stop: the stop's build frame", ms(build), "< 33 ms",
-                       verdict(build >= 0 && build < 33e3)});
+        const double build = num(*stop, "build_max_us");
+        out.push_back({section, "Played stop: the stop's build frame",
+                       spreadOf(*stop, "build_", "stops"), "< 33 ms",
+                       verdict(num(*stop, "build_samples") > 0 && build < 33e3)});
     }
     const std::string menuRun = "window/main_menu_idle";
     const std::string menuName = "Main menu left alone: CPU, share of one core";
