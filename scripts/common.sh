@@ -36,3 +36,13 @@ configure_and_build() {
   cmake -S "$ROOT" -B "$dir" "$@"
   cmake --build "$dir" -j "$JOBS"
 }
+
+# configure_for_tests BUILD_DIR [cmake options...]: configures a build folder for a test run.
+# Every option the run relies on is given, so a folder another command configured (the play
+# command turns the tests off) is put back rather than reused as its cache says.
+configure_for_tests() {
+  local dir="$1"
+  shift
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPITCREW_BUILD_TESTS=ON \
+      -DPITCREW_SANITIZE=OFF -DPITCREW_TSAN=OFF "$@"
+}

@@ -41,6 +41,11 @@ Settings& Settings::instance() {
     return *settings;
 }
 
+Settings::~Settings() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    waitForWriter(lock);
+}
+
 std::string Settings::defaultPath(const std::string& appName) {
     const std::string tail = "/" + appName + "/settings.json";
     const char* data = std::getenv("XDG_DATA_HOME");

@@ -29,6 +29,11 @@ class Settings {
     using Edit = std::function<void(SettingsTable&)>;
 
     static Settings& instance();
+    Settings() = default;
+    // Waits for a write under way (it is never cut short); unwritten edits are dropped.
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 
     // Opens (or creates on the first save) the store at `path`; "" keeps it in memory only.
     // Waits for the saves of a store opened before and forgets its unwritten edits. A file

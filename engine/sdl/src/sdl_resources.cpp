@@ -49,6 +49,10 @@ bool SdlPictureDecoder::decode(const std::string& path, Picture* out, std::strin
 SdlSystemFonts::SdlSystemFonts() = default;
 SdlSystemFonts::~SdlSystemFonts() = default;
 
+void SdlPictureDecoder::threadEnding() {
+    SDL_TLSCleanup();
+}
+
 bool SdlSystemFonts::lineHeight(const std::string& family, int points, int* height,
                                 std::string* error) {
     TTF_Font* font = systemFont(family, points, error);
