@@ -112,9 +112,9 @@ TEST_F(PictureLoading, PreloadedPicturesOutlivePurgesAndAreNotReadAgain) {
 }
 
 // The renderer that draws the frames keeps the only copy of a picture once it has settled
-// (a second without needing the memory copy); a sheet page, drawn in parts, keeps its copy
-// for its frames to come, and an off-screen renderer leaves every copy. A released copy is
-// read again from the file when asked for.
+// (a second without needing the memory copy), a sheet page drawn in parts as well as a whole
+// picture; an off-screen renderer leaves every copy. A released copy is read again from the
+// file when asked for.
 TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
     constexpr int kSettleFrames = 61;
     picture("drawn.png", 16, 8);
@@ -146,15 +146,17 @@ TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
                 renderer.endFrame();
             }
             EXPECT_EQ(Texture::deviceBytes(), deviceBefore + bytes + pageBytes);
-            EXPECT_EQ(Texture::memoryBytes(), releases ? memoryBefore - bytes : memoryBefore);
+            EXPECT_EQ(Texture::memoryBytes(),
+                      releases ? memoryBefore - bytes - pageBytes : memoryBefore);
             EXPECT_EQ(whole->getTexture()->pixelsAtHand(), !releases);
-            EXPECT_TRUE(part->getTexture()->pixelsAtHand());
+            EXPECT_EQ(part->getTexture()->pixelsAtHand(), !releases);
         }
         EXPECT_EQ(Texture::deviceBytes(), deviceBefore);
         SDL_DestroyRenderer(software);
         SDL_FreeSurface(surface);
     }
     EXPECT_EQ(sample(*whole->getTexture(), 0, 0), kTeal);
+    EXPECT_EQ(sample(*part->getTexture(), 0, 0), kTeal);
     EXPECT_EQ(Texture::memoryBytes(), memoryBefore);
 
     // A preload of a picture whose copy went brings it back on a worker thread.
