@@ -47,21 +47,13 @@ const std::vector<std::string> kTutorialFirstSide = {
     "imgWiper.png",
     "SD_WindShieldCleanGlowing.png",
 };
-// The second side shows some of the first side's pictures (and frames of the first sheet's
-// page) mirrored: a window's renderer may have let their memory copies go, and reads them
-// back for the mirrored copies.
+// The second side shows some of the first side's pictures mirrored: a window's renderer may
+// have let their memory copies go, and reads them back for the mirrored copies.
 const std::vector<std::string> kSecondSide = {
-    "SP_Tire.png",
-    "QRN_flippedBg.png",
-    "SD_WindShieldCleanGlowing.png",
-    "imSPGas.png",
-    "SP_GasGlowing.png",
-    "SP_TireGreen.png",
-    "imgTireSpinning.png",
-    "imFrontRightOrvek.png",
-    "imgNewTire.png",
+    "SP_Tire.png",          "QRN_flippedBg.png",     "SD_WindShieldCleanGlowing.png",
+    "imSPGas.png",          "SP_GasGlowing.png",     "SP_TireGreen.png",
+    "imgTireSpinning.png",  "imFrontRightOrvek.png", "imgNewTire.png",
     "imgWiper-flipped.png",
-    "SP1.png",
 };
 const std::vector<std::string> kResults = {"singlesummaryresult.png"};
 

@@ -135,7 +135,7 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::releaseSettledPixels() {
     if (!releasesUploadedPixels_) return;
     for (auto& [uid, entry] : textures_) {
-        if (!entry.drawable || !entry.source) continue;
+        if (!entry.drawable || !entry.source || entry.copiesOfParts) continue;
         if (frames_ - entry.lastPixelUse < kSettleFrames || !entry.source->pixelsAtHand()) continue;
         entry.source->releasePixels();
     }
@@ -203,7 +203,10 @@ SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture, const Qua
     copy.bytes = std::size_t(copy.width) * std::size_t(copy.height) * 4;
     Texture::noteDeviceBytes(std::ptrdiff_t(copy.bytes));
     DeviceTexture* device = deviceTexture(texture);
-    if (device) device->lastPixelUse = frames_;
+    if (device) {
+        device->lastPixelUse = frames_;
+        if (r.x != 0 || r.y != 0 || r.w != pw || r.h != ph) device->copiesOfParts = true;
+    }
     copy.opaque = device && device->opacity && device->opacity->opaque(r);
     return &(shown_[key] = copy);
 }
@@ -323,11 +326,13 @@ void SdlRenderer::drawOne(const Quad& quad) {
     SDL_Vertex corners[4];
     toView(quad, corners);
     if (!reachesDesignArea(quad, corners)) {
-        // The copy it will be drawn from is made all the same, so a picture that fades in or
-        // slides in is uploaded when it first comes, not in the frame it first shows.
-        if (quad.texture)
-            prepare(quad,
-                    placeQuad(corners, quad.texture->pixelsWide(), quad.texture->pixelsHigh()));
+        // The plain device copy is made all the same, so a picture that fades in or slides in
+        // is uploaded when it first comes, not in the frame it first shows (how it will stand
+        // once shown is not known yet: it may come mirrored, or upright at a flip).
+        if (quad.texture) {
+            DeviceTexture* device = deviceTexture(*quad.texture);
+            if (device->drawable) plainTexture(*device, *quad.texture);
+        }
         return;
     }
     if (!quad.texture) {

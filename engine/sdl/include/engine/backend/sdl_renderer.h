@@ -64,10 +64,10 @@ class SdlRenderer : public Renderer {
     // Lets a picture's memory copy go (Texture::releasePixels) once its device copies are
     // made and it has not been needed for a second, so a picture is held once, on the
     // device; it is read again from its file if a new copy (a mirrored one, say) needs it.
-    // Sheet pages go the same way: a frame of one drawn mirrored or turned for the first time
-    // reads the page again (the screen that shows it preloads it). For the renderer that
-    // draws the game's frames; an off-screen renderer made for one shot leaves the copies to the
-    // next one. Off by default.
+    // Sheet pages whose frames are only drawn as they stand (a font's, say) go the same way;
+    // a page with frames drawn mirrored or turned keeps its copy for the ones to come. For
+    // the renderer that draws the game's frames; an off-screen renderer made for one shot leaves
+    // the copies to the next one. Off by default.
     void setReleasesUploadedPixels(bool release) { releasesUploadedPixels_ = release; }
     // Device copies currently held, and uploads made since construction.
     std::size_t residentTextures() const { return textures_.size(); }
@@ -95,6 +95,8 @@ class SdlRenderer : public Renderer {
         std::size_t bytes = 0;  // on the device, as reported to Texture
         const Texture* source = nullptr;
         std::uint64_t lastPixelUse = 0;  // the frame that last needed the memory copy
+        // A sheet page with frames drawn mirrored or turned: more of them may come.
+        bool copiesOfParts = false;
     };
     // A picture copied once the way it stands on the screen.
     struct ShownCopy {
