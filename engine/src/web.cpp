@@ -37,6 +37,13 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page has no desktop opener; the web host installs the browser's own.
+bool launchDesktopOpener(const std::string& url) {
+    log("cannot open %s: no opener installed", url.c_str());
+    return false;
+}
+#else
 // The opener is not waited for; a thread reaps it so it never lingers as a zombie.
 bool launchDesktopOpener(const std::string& url) {
     std::string program = kOpener;
@@ -55,6 +62,7 @@ bool launchDesktopOpener(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 // What may be shown of a refused address in one log line.
 std::string printable(const std::string& url) {
