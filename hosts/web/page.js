@@ -233,6 +233,11 @@
       if (!Module.started) return null;
       return Module.UTF8ToString(Module._pitcrew_state_json());
     },
+    // Touches the game has been handed: {began, ended, cancelled, active}.
+    touches() {
+      if (!Module.started) return null;
+      return JSON.parse(Module.UTF8ToString(Module._pitcrew_touch_counts()));
+    },
     firstFrameAt: null,     // performance.now() of the first frame drawn
     heapBytes() {
       return Module.HEAP8 ? Module.HEAP8.buffer.byteLength : 0;

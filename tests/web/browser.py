@@ -123,28 +123,27 @@ class Page:
         top = (h - DESIGN_H * scale) / 2
         return left + x * scale, top + (DESIGN_H - y) * scale
 
-    def _touch(self, kind):
-        points = [{"x": p[0], "y": p[1], "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
-                  for i, p in self.fingers.items()]
+    def _touch(self, kind, fingers):
+        points = [{"x": p[0], "y": p[1], "id": i + 1, "radiusX": 4, "radiusY": 4, "force": 1}
+                  for i, p in fingers.items()]
         self.cdp("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
 
-    # CDP takes every finger still on the glass with each event; the one that changed is
-    # the one whose point differs from the last event.
+    # Chromium matches points by id: a start or a move lists every finger on the glass (the
+    # ones that did not change stay put), an end lists the fingers that lift.
     def down(self, finger, x, y):
         self.fingers[finger] = self.to_css(x, y)
-        self._touch("touchStart")
+        self._touch("touchStart", self.fingers)
 
     def move(self, finger, x, y):
         self.fingers[finger] = self.to_css(x, y)
-        self._touch("touchMove")
+        self._touch("touchMove", self.fingers)
 
     def move_css(self, finger, x, y):
         self.fingers[finger] = (x, y)
-        self._touch("touchMove")
+        self._touch("touchMove", self.fingers)
 
     def up(self, finger):
-        del self.fingers[finger]
-        self._touch("touchEnd")
+        self._touch("touchEnd", {finger: self.fingers.pop(finger)})
 
     def cancel_all(self):
         self.fingers.clear()

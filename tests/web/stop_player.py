@@ -20,6 +20,25 @@ def point(j):
     return j.get("x", 0.0), j.get("y", 0.0)
 
 
+def grab_point(task, low=False):
+    """A point on the object that is also on the screen: some objects sit half off it. The
+    gas can is taken near its lower edge: its filler on the second side lies above the top of
+    the screen, and a finger cannot follow it there."""
+    b = task.get("box")
+    if not b:
+        return point(task)
+    inset = 6
+    x0, x1 = max(b["x"], 0) + inset, min(b["x"] + b["w"], 960) - inset
+    y0, y1 = max(b["y"], 0) + inset, min(b["y"] + b["h"], 640) - inset
+    return (x0 + x1) / 2, (y0 if low else (y0 + y1) / 2)
+
+
+def onto(task, grab, target):
+    """Where a finger that grabbed `task` at `grab` lets go so the object lands on `target`:
+    objects follow the finger's movement, not its position."""
+    return target["x"] + grab[0] - task["x"], target["y"] + grab[1] - task["y"]
+
+
 def first_task(tasks, kind):
     return next((t for t in tasks if t.get("type") == kind), None)
 
@@ -76,8 +95,9 @@ class StopPlayer:
         """Finger 0 holds the gas can half way to the filler while finger 1 loosens every
         lug nut; then finger 0 finishes the drag."""
         tasks = g["tasks"]
-        gas = point(first_task(tasks, GAS))
-        target = point(g["fillerTarget"])
+        can = first_task(tasks, GAS)
+        gas = grab_point(can, low=True)
+        target = onto(can, gas, g["fillerTarget"])
         half = ((gas[0] + target[0]) / 2, (gas[1] + target[1]) / 2)
         self.step(self.page.down, 0, *gas)
         for i in range(1, DRAG_STEPS // 2 + 1):
@@ -132,7 +152,8 @@ class StopPlayer:
                     and not tighten and g.get("lugGunSprite", {}).get("visible", True):
                 self.two_finger_fuel_and_nuts(g)
             else:
-                self.drag(point(gas), point(g["fillerTarget"]))
+                grab = grab_point(gas, low=True)
+                self.drag(grab, onto(gas, grab, g["fillerTarget"]))
             return
         if not g.get("bWheelOff"):
             if nuts_left:
