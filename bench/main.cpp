@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "cases/cases.h"
+#include "engine/backend/sdl_resources.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr int kTimeLimitStops = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::installSdlResourceHooks();
     add("startup/spawn_headless_frames_1", cases::spawnHeadlessOneFrame, kSpawns);
     add("startup/host_asset_check", cases::hostAssetCheck);
     add("startup/boot_to_first_splash_frame", cases::bootToFirstSplashFrame);
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
     add("screen/results", cases::screenResults);
     add("busiest_frame/engine_null_renderer", cases::busiestEngineNull);
     add("busiest_frame/engine_sdl_software", cases::busiestEngineSoftware);
-    add("busiest_frame/plain_sdl_same_quads", cases::busiestPlainSdl);
+    add("busiest_frame/competent_sdl", cases::busiestCompetentSdl);
     add("whole_stop/engine_sdl_software", cases::wholeStopSoftware, kWholeStops);
     add("simulation/played_stop_null", cases::playedStopNull, kPlayedStops);
     add("scene_change/quit_to_menu_first_frame", cases::quitToMenuFirstFrame);

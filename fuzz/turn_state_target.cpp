@@ -13,6 +13,8 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/recording_audio.h"
 #include "fuzz_support.h"
 #include "multiplayer/multiplayer_screen.h"
 #include "multiplayer/turn_state_intake.h"

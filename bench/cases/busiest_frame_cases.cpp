@@ -1,15 +1,19 @@
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "baseline/plain_sdl_drawer.h"
+#include "baseline/competent_drawer.h"
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
-#include "engine/director.h"
 #include "harness/game_probe.h"
 #include "harness/game_session.h"
 #include "harness/moments.h"
-#include "harness/quad_capture.h"
+#include "harness/pixel_compare.h"
+#include "harness/scene_snapshot.h"
 #include "harness/software_target.h"
 #include "harness/stopwatch.h"
 
@@ -21,14 +25,21 @@ using bench::Drawing;
 using bench::GameSession;
 
 // The busiest stretch of a stop: the first side with every object out while the first fill
-// flows (five seconds). Every stop the bot plays is the same, frame for frame, so the same
-// stretch of several stops gives many samples of the same frames: the null renderer's run
-// records them, and the engine's frames on SDL then alternate with the plain program drawing
-// the recorded frame of the same index, so both see the same machine at the same moment.
+// flows (four seconds), in several stops. After each engine frame the competent program
+// draws the same scene (read from the scene's nodes: pictures and where they are) into a
+// screen of its own, so both see the same machine at the same moment, and the two screens
+// are compared pixel for pixel.
 constexpr int kStops = 4;
 constexpr int kWindowFrames = 240;
+// The frame of the first stretch saved as pictures for a look (PITCREW_BENCH_SHOTS=DIR).
+constexpr int kShotFrame = 100;
 
-std::unique_ptr<bench::QuadCapture> capture;
+void saveShots(SDL_Surface& engine, SDL_Surface& competent) {
+    const char* dir = std::getenv("PITCREW_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    IMG_SavePNG(&engine, (std::string(dir) + "/busiest-engine.png").c_str());
+    IMG_SavePNG(&competent, (std::string(dir) + "/busiest-competent.png").c_str());
+}
 
 struct WindowStats {
     std::vector<double> seconds;
@@ -40,32 +51,27 @@ struct WindowStats {
     }
 };
 
-WindowStats plainStats;
-
-// The plain program: its own software picture, the recorded textures uploaded up front.
-struct PlainProgram {
-    bench::SoftwareTarget target;
-    baseline::PlainSdlDrawer drawer;
-    explicit PlainProgram(const baseline::PlainRecording& recording)
-        : drawer(target.renderer(), recording.textures) {}
-    bool ok() const { return target.ok() && drawer.ok(); }
+// What the competent program's run left for its own report.
+struct CompetentRun {
+    std::vector<double> seconds;
+    std::vector<double> ratios;  // engine ÷ competent, frame by frame
+    std::size_t frames = 0, framesDiffering = 0, maxDifferingPixels = 0, placements = 0;
+    int unnamed = 0;
+    bool ran = false;
 };
+CompetentRun competentRun;
 
-void timePlainFrame(PlainProgram& plain, const baseline::PlainFrame& frame) {
-    bench::Stopwatch watch;
-    plain.drawer.draw(frame);
-    plain.target.finishFrame();
-    plainStats.seconds.push_back(watch.seconds());
-    plainStats.countQuads(frame.quads);
-    plainStats.maxDrawCalls = std::max(plainStats.maxDrawCalls, frame.batches.size());
-}
+struct CompetentProgram {
+    bench::SoftwareTarget target;
+    baseline::CompetentDrawer drawer;
+    CompetentProgram() : drawer(target.renderer(), target.format()) {}
+};
 
 // Plays to the stretch of each of the next stops and times its frames drawn by `drawing`.
 // The frame before the timed ones is drawn the same way but not timed: it uploads the stop's
 // textures to the device, which the stop's first frame does in a real run.
-bool timeWindows(Drawing drawing, WindowStats* stats, PlainProgram* plain) {
+bool timeWindows(Drawing drawing, WindowStats* stats, CompetentProgram* competent) {
     GameSession& session = GameSession::instance();
-    engine::Director& director = engine::Director::instance();
     for (int stop = 0; stop < kStops; ++stop) {
         session.draw(Drawing::Null);
         session.setBotPlaying(true);
@@ -73,21 +79,42 @@ bool timeWindows(Drawing drawing, WindowStats* stats, PlainProgram* plain) {
         session.setBotPlaying(false);
         session.draw(drawing);
         session.frame();
+        if (competent) {
+            baseline::SceneFrame scene = bench::snapshotScene();
+            competent->drawer.prepare(scene);
+            competent->drawer.draw(scene);
+        }
         for (int i = 0; i < kWindowFrames; ++i) {
-            stats->seconds.push_back(session.frame());
+            const double engineSeconds = session.frame();
+            stats->seconds.push_back(engineSeconds);
             if (!bench::probe::fuelFlowing()) return false;
             if (drawing == Drawing::Null) {
-                const auto& quads = session.nullRenderer().lastFrameQuads();
-                stats->countQuads(quads.size());
+                stats->countQuads(session.nullRenderer().lastFrameQuads().size());
                 stats->maxTextureChanges =
                     std::max(stats->maxTextureChanges, session.nullRenderer().lastFrameBatches());
-                if (stop == 0) capture->addFrame(quads, director.getViewport());
-            } else {
-                stats->countQuads(session.sdlRenderer().lastFrameQuads());
-                stats->maxDrawCalls =
-                    std::max(stats->maxDrawCalls, session.sdlRenderer().lastFrameDrawCalls());
+                continue;
             }
-            if (plain) timePlainFrame(*plain, capture->recording().frames[std::size_t(i)]);
+            stats->countQuads(session.sdlRenderer().lastFrameQuads());
+            stats->maxDrawCalls =
+                std::max(stats->maxDrawCalls, session.sdlRenderer().lastFrameDrawCalls());
+            if (!competent) continue;
+
+            baseline::SceneFrame scene = bench::snapshotScene(&competentRun.unnamed);
+            if (!competent->drawer.prepare(scene)) return false;
+            bench::Stopwatch watch;
+            competent->drawer.draw(scene);
+            competent->target.finishFrame();
+            const double seconds = watch.seconds();
+            competentRun.seconds.push_back(seconds);
+            competentRun.ratios.push_back(seconds > 0 ? engineSeconds / seconds : 0);
+            competentRun.placements = std::max(competentRun.placements, scene.placements.size());
+            const std::size_t differing = bench::differingPixels(
+                *session.softwareTarget().surface(), *competent->target.surface());
+            ++competentRun.frames;
+            if (stop == 0 && i == kShotFrame)
+                saveShots(*session.softwareTarget().surface(), *competent->target.surface());
+            if (differing) ++competentRun.framesDiffering;
+            competentRun.maxDifferingPixels = std::max(competentRun.maxDifferingPixels, differing);
         }
     }
     session.draw(Drawing::Null);
@@ -110,7 +137,6 @@ void report(benchmark::State& state, const WindowStats& stats) {
 
 void busiestEngineNull(benchmark::State& state) {
     for (auto _ : state) {
-        capture = std::make_unique<bench::QuadCapture>();
         WindowStats stats;
         if (!timeWindows(Drawing::Null, &stats, nullptr)) {
             state.SkipWithError("the busiest stretch never came or ended early");
@@ -122,29 +148,39 @@ void busiestEngineNull(benchmark::State& state) {
 
 void busiestEngineSoftware(benchmark::State& state) {
     for (auto _ : state) {
-        plainStats = WindowStats();
-        if (!capture || int(capture->recording().frames.size()) != kWindowFrames) {
-            state.SkipWithError("the null renderer's run recorded no frames");
-            break;
-        }
-        PlainProgram plain(capture->recording());
+        competentRun = CompetentRun();
+        auto competent = std::make_unique<CompetentProgram>();
         WindowStats stats;
-        if (!plain.ok() || !timeWindows(Drawing::Software, &stats, &plain)) {
+        if (!competent->target.ok() || !timeWindows(Drawing::Software, &stats, competent.get())) {
             state.SkipWithError("the busiest stretch never came or ended early");
-            plainStats = WindowStats();
+            competentRun = CompetentRun();
             break;
         }
+        competentRun.ran = true;
         report(state, stats);
     }
 }
 
-void busiestPlainSdl(benchmark::State& state) {
+void busiestCompetentSdl(benchmark::State& state) {
     for (auto _ : state) {
-        if (plainStats.seconds.empty()) {
-            state.SkipWithError("the plain program ran only beside the engine's run");
+        if (!competentRun.ran) {
+            state.SkipWithError("the competent program ran only beside the engine's run");
             break;
         }
-        report(state, plainStats);
+        const bench::SampleSummary s = bench::summarize(competentRun.seconds);
+        state.SetIterationTime(s.mean);
+        reportMicroseconds(state, s);
+        const bench::SampleSummary r = bench::summarize(competentRun.ratios);
+        setCounter(state, "ratio_min", r.min);
+        setCounter(state, "ratio_p5", r.p5);
+        setCounter(state, "ratio_median", r.median);
+        setCounter(state, "ratio_p95", r.p95);
+        setCounter(state, "ratio_max", r.max);
+        setCounter(state, "frames_compared", double(competentRun.frames));
+        setCounter(state, "frames_differing", double(competentRun.framesDiffering));
+        setCounter(state, "max_differing_pixels", double(competentRun.maxDifferingPixels));
+        setCounter(state, "max_placements", double(competentRun.placements));
+        setCounter(state, "unnamed_pictures", double(competentRun.unnamed));
     }
 }
 

@@ -26,10 +26,11 @@ void screenMenuAfterQuit(benchmark::State& state);
 void loadingToGameFirstFrame(benchmark::State& state);
 void quitToMenuFirstFrame(benchmark::State& state);
 
-// The busiest frame: the engine on SDL's software renderer, the engine alone, plain SDL
+// The busiest frame: the engine on SDL's software renderer, the engine alone, the competent
+// program drawing the same scene
 void busiestEngineSoftware(benchmark::State& state);
 void busiestEngineNull(benchmark::State& state);
-void busiestPlainSdl(benchmark::State& state);
+void busiestCompetentSdl(benchmark::State& state);
 
 // Whole stops
 void wholeStopSoftware(benchmark::State& state);

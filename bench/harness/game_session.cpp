@@ -13,6 +13,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "engine/backend/recording_audio.h"
 #include "harness/stopwatch.h"
 
 namespace bench {

@@ -22,6 +22,9 @@ SampleSummary summarize(std::vector<double> samples) {
     s.count = samples.size();
     const std::size_t mid = s.count / 2;
     s.median = s.count % 2 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
+    s.min = samples.front();
+    s.p5 = rank(samples, 0.05);
+    s.p95 = rank(samples, 0.95);
     s.p99 = rank(samples, 0.99);
     s.max = samples.back();
     s.total = std::accumulate(samples.begin(), samples.end(), 0.0);

@@ -15,6 +15,8 @@ class SoftwareTarget {
 
     bool ok() const { return renderer_ != nullptr; }
     SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Surface* surface() const { return surface_; }
+    Uint32 format() const { return surface_ ? surface_->format->format : 0; }
     // Finishes the frame's drawing, as presenting would.
     void finishFrame() { SDL_RenderFlush(renderer_); }
 

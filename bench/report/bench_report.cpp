@@ -1,5 +1,5 @@
-// bench_report RESULTS.json [RESULTS.md]: prints the benchmark's one table and, given a
-// second path, writes it there with a sentence per figure on what limits it.
+// bench_report RESULTS.json [TABLE.md]: prints the benchmark's one table and, given a second
+// path, writes it there as Markdown.
 
 #include <cstdio>
 #include <fstream>
@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_report RESULTS.json [RESULTS.md]\n");
+        std::fprintf(stderr, "usage: bench_report RESULTS.json [TABLE.md]\n");
         return 2;
     }
     std::ifstream in(argv[1]);

@@ -15,7 +15,6 @@ struct Figure {
     std::string measured;
     std::string goal;  // empty: the figure is there for information
     Verdict verdict = Verdict::Info;
-    std::string limit;  // one sentence: what limits the figure
 };
 
 struct Machine {

@@ -93,9 +93,8 @@ std::string consoleTable(const Results& results) {
 std::string markdownReport(const Results& results) {
     std::ostringstream s;
     s << "# Benchmark results\n\n"
-      << "Written by `scripts/bench` (Release build in `build-bench`, Google Benchmark). Frames "
-         "are drawn by SDL's software renderer at 960x640 unless a figure names the null "
-         "renderer; the game runs at 1/60 s a frame, as fast as it can.\n\n"
+      << "Written by `scripts/bench` into `build-bench/bench/` (Release build, Google "
+         "Benchmark).\n\n"
       << "Machine: " << machineLine(results) << ".\n\n";
     s << "| " << kHeader[0] << " | " << kHeader[1] << " | " << kHeader[2] << " | " << kHeader[3]
       << " | " << kHeader[4] << " |\n|---|---|---|---|---|\n";
@@ -105,9 +104,6 @@ std::string markdownReport(const Results& results) {
         s << "| " << r[0] << " | " << r[1] << " | " << r[2] << " | " << r[3] << " | " << r[4]
           << " |\n";
     }
-    s << "\n## What limits each figure\n\n";
-    int n = 0;
-    for (const Figure& f : results.figures) s << ++n << ". " << f.limit << "\n";
     return s.str();
 }
 

@@ -8,7 +8,7 @@ namespace report {
 
 // The table for a terminal: aligned columns, no notes.
 std::string consoleTable(const Results& results);
-// bench/RESULTS.md: the same table, then one sentence per figure on what limits it.
+// The same table as Markdown.
 std::string markdownReport(const Results& results);
 
 }  // namespace report

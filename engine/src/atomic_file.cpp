@@ -13,9 +13,16 @@ namespace engine {
 
 namespace {
 
-// The temporary file of a write: the file's own name, a dot and mkstemp's six characters.
-constexpr const char* kTemporarySuffix = ".XXXXXX";
+// The temporary file of a write: a name no person would give a file of their own (hidden,
+// the file's name, ".tmp-" and mkstemp's six characters), so that removing stale ones can
+// never take a user's "settings.json.backup".
+constexpr const char* kTemporaryPrefix = ".";
+constexpr const char* kTemporaryInfix = ".tmp-";
 constexpr std::size_t kTemporaryLetters = 6;
+
+std::string temporaryPrefix(const std::filesystem::path& target) {
+    return kTemporaryPrefix + target.filename().string() + kTemporaryInfix;
+}
 
 std::string reason(const char* step) {
     return std::string(step) + ": " + std::strerror(errno);
@@ -48,7 +55,7 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, s
         return false;
     }
 
-    std::string name = path + kTemporarySuffix;
+    std::string name = (folder / temporaryPrefix(target)).string() + "XXXXXX";
     std::vector<char> temp(name.begin(), name.end());
     temp.push_back('\0');
     const int fd = ::mkstemp(temp.data());
@@ -82,7 +89,7 @@ bool writeFileAtomically(const std::string& path, const std::string& contents, s
 void removeStaleTemporaries(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path target(path);
-    const std::string prefix = target.filename().string() + ".";
+    const std::string prefix = temporaryPrefix(target);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -11,7 +11,9 @@ namespace engine {
 bool writeFileAtomically(const std::string& path, const std::string& contents, std::string* error);
 
 // Removes what writes to `path` cut short by a crash left behind: the temporary files
-// beside it. Their contents were never the file's, so nothing is lost.
+// beside it (".NAME.tmp-XXXXXX", and nothing else). Their contents were never the file's, so
+// nothing is lost. Only call it while no one can be writing `path`: a running write's
+// temporary file looks the same.
 void removeStaleTemporaries(const std::string& path);
 
 }  // namespace engine

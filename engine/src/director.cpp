@@ -14,6 +14,13 @@ namespace {
 constexpr Size kDefaultSize(960, 640);
 constexpr double kDefaultInterval = 1.0 / 60;
 
+// At the end of every frame the settings take in what their writer thread finished and
+// start writing what changed; on pause and on exit the game waits for the write, since the
+// process may not come back.
+void saveSettings() {
+    Settings::instance().save();
+}
+
 void flushSettingsIfDirty() {
     Settings& settings = Settings::instance();
     if (settings.isDirty()) settings.flush();
@@ -126,7 +133,7 @@ void Director::mainLoop(float dt) {
     }
     if (renderer_) drawScene(*renderer_);
     AutoreleasePool::instance().drain();
-    flushSettingsIfDirty();
+    saveSettings();
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -1,87 +1,39 @@
 #include "engine/settings.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "atomic_file.h"
 #include "engine/log.h"
+#include "settings_file.h"
 
 namespace engine {
 
 namespace {
 
-// A settings file is a few hundred bytes; anything this large is not ours.
-constexpr off_t kLargestSettingsFile = 1 << 20;
+// After a failed write (a full disk, a folder that cannot be written) the next try waits
+// this long, so a broken disk costs no thread and no system calls every frame.
+constexpr std::chrono::seconds kRetryAfterFailure{1};
 
-enum class Read { kMissing, kRead, kUnreadable };
-
-Read readWhole(const std::string& path, std::string* text, std::string* problem) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return Read::kMissing;
-        *problem = std::strerror(errno);
-        return Read::kUnreadable;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *problem = "not a regular file";
-        return Read::kUnreadable;
-    }
-    if (info.st_size > kLargestSettingsFile) {
-        *problem = "larger than 1 MiB";
-        return Read::kUnreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (!in || in.bad()) {
-        *problem = "cannot be read";
-        return Read::kUnreadable;
-    }
-    *text = out.str();
-    return Read::kRead;
+std::string keptInMemory(const std::string& path, const std::string& why) {
+    return "settings " + path + ": " + why +
+           "; the settings stay in memory until they can be written";
 }
 
-// Keeps the bad file for whoever wants to look at it, under the first free name.
-std::string moveAside(const std::string& path) {
-    std::string aside = path + ".corrupt";
-    struct stat info {};
-    for (int n = 1; ::lstat(aside.c_str(), &info) == 0; ++n)
-        aside = path + ".corrupt." + std::to_string(n);
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-        return std::string("could not be moved aside (") + std::strerror(errno) + ")";
-    return "moved to " + aside;
-}
-
-// A key as JSON writes it (quoted, control characters escaped): a damaged file cannot break
-// the log line that names it.
-std::string quotedKey(const std::string& key) {
-    return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-bool toSetting(const nlohmann::json& value, SettingValue* out) {
-    if (value.is_boolean()) {
-        *out = value.get<bool>();
-    } else if (value.is_number()) {
-        const double d = value.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-        *out = float(d);
-    } else if (value.is_string()) {
-        *out = value.get<std::string>();
-    } else {
-        return false;
-    }
-    return true;
+// A file that is there but could not be read must never be replaced by what this game
+// happens to hold: it may be the only copy of the player's best times.
+std::string notReadYet(const std::string& path, const StoredSettings& stored) {
+    return "settings " + path + ": " + stored.problem + " and " + stored.aside +
+           "; the settings stay in memory and are not written over a file the game has not read";
 }
 
 }  // namespace
+
+struct Settings::Written {
+    bool ok = false;
+    SettingsTable table;
+    std::string failure;               // the log line of a failed pass
+    std::vector<std::string> reports;  // other log lines
+};
 
 Settings& Settings::instance() {
     // Never destroyed: the director flushes it on exit, after other statics may be gone.
@@ -98,113 +50,220 @@ std::string Settings::defaultPath() {
 }
 
 void Settings::open(const std::string& path) {
-    path_ = path;
-    values_.clear();
-    dirty_ = false;
-    lastWriteError_.clear();
-
-    // A save cut short by a crash leaves its temporary file; the file itself is whole.
-    removeStaleTemporaries(path);
-    std::string text, problem;
-    const Read read = readWhole(path, &text, &problem);
-    if (read == Read::kMissing) return;  // first launch: created on the first flush
-    nlohmann::json doc;
-    if (read == Read::kRead) {
-        doc = nlohmann::json::parse(text, nullptr, false);
-        if (doc.is_discarded())
-            problem = "not JSON";
-        else if (!doc.is_object())
-            problem = "not a JSON object";
+    std::vector<std::string> lines;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        waitForWriter(lock);
+        path_ = path;
+        unwritten_.clear();
+        lastEdit_ = handedOver_ = written_ = 0;
+        storedFresh_ = lastPassFailed_ = false;
+        lastReport_.clear();
+        reports_.clear();
+        table_.clear();
+        if (!path.empty()) {
+            // Removing a temporary file is safe only while no copy of the game is writing.
+            SettingsLock fileLock(path, false);
+            if (fileLock.held()) removeStaleTemporaries(path);
+            StoredSettings stored = readStoredSettings(path);
+            for (const std::string& dropped : stored.droppedKeys)
+                lines.push_back("settings " + path + ": " + dropped + "; dropped");
+            switch (stored.state) {
+                case StoredSettings::State::kMissing:  // first launch: created on the first save
+                    break;
+                case StoredSettings::State::kRead:
+                    table_ = std::move(stored.table);
+                    break;
+                case StoredSettings::State::kMovedAside:
+                    lines.push_back("settings " + path + ": " + stored.problem + "; " +
+                                    stored.aside + ", starting with empty settings");
+                    break;
+                case StoredSettings::State::kUnread:
+                    lastReport_ = notReadYet(path, stored);
+                    lines.push_back(lastReport_);
+                    break;
+            }
+        }
+        lastStored_ = table_;
     }
-    if (!problem.empty()) {
-        log("settings %s: %s; %s, starting with empty settings", path.c_str(), problem.c_str(),
-            moveAside(path).c_str());
-        return;
-    }
-    for (const auto& [key, value] : doc.items()) {
-        SettingValue setting;
-        if (toSetting(value, &setting))
-            values_[key] = std::move(setting);
-        else
-            log("settings %s: key %s holds a %s, not a bool, number or string; dropped",
-                path.c_str(), quotedKey(key).c_str(), value.type_name());
-    }
-}
-
-bool Settings::getBool(const std::string& key, bool def) const {
-    auto it = values_.find(key);
-    const bool* v = it == values_.end() ? nullptr : std::get_if<bool>(&it->second);
-    return v ? *v : def;
-}
-
-float Settings::getFloat(const std::string& key, float def) const {
-    auto it = values_.find(key);
-    const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
-    return v ? *v : def;
-}
-
-std::string Settings::getString(const std::string& key, const std::string& def) const {
-    auto it = values_.find(key);
-    const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
-    return v ? *v : def;
+    for (const std::string& line : lines) log("%s", line.c_str());
 }
 
 void Settings::setBool(const std::string& key, bool value) {
-    values_[key] = value;
-    dirty_ = true;
+    edit([key, value](SettingsTable& table) { table.setBool(key, value); });
 }
 
 void Settings::setFloat(const std::string& key, float value) {
-    values_[key] = value;
-    dirty_ = true;
+    edit([key, value](SettingsTable& table) { table.setFloat(key, value); });
 }
 
 void Settings::setString(const std::string& key, const std::string& value) {
-    values_[key] = value;
-    dirty_ = true;
+    edit([key, value](SettingsTable& table) { table.setString(key, value); });
 }
 
-bool Settings::hasKey(const std::string& key) const {
-    return values_.count(key) != 0;
+void Settings::edit(Edit edit) {
+    edit(table_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    unwritten_.push_back({++lastEdit_, std::move(edit)});
+}
+
+bool Settings::isDirty() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return written_ < lastEdit_;
+}
+
+void Settings::save() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    takeWrittenResults();
+    if (path_.empty()) {  // a store that was never opened lives in memory only
+        unwritten_.clear();
+        handedOver_ = written_ = lastEdit_;
+    } else if (written_ < lastEdit_ && !writerRunning_ &&
+               !(lastPassFailed_ &&
+                 std::chrono::steady_clock::now() - failedAt_ < kRetryAfterFailure)) {
+        handedOver_ = lastEdit_;
+        startWriter(lock);
+    } else if (writerRunning_) {
+        handedOver_ = lastEdit_;  // the running pass takes these next
+    }
+    std::vector<std::string> lines = std::move(reports_);
+    reports_.clear();
+    lock.unlock();
+    for (const std::string& line : lines) log("%s", line.c_str());
 }
 
 bool Settings::flush() {
-    if (!dirty_) return true;
-    // A store that was never opened lives in memory only.
+    std::unique_lock<std::mutex> lock(mutex_);
     if (path_.empty()) {
-        dirty_ = false;
+        unwritten_.clear();
+        handedOver_ = written_ = lastEdit_;
         return true;
     }
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        // As a double, a float's shortest decimal form reads back as exactly the same float.
-        if (const float* f = std::get_if<float>(&value))
-            doc[key] = double(*f);
-        else if (const bool* b = std::get_if<bool>(&value))
-            doc[key] = *b;
-        else
-            doc[key] = std::get<std::string>(value);
+    handedOver_ = lastEdit_;
+    if (written_ < lastEdit_) {
+        if (!writerRunning_) startWriter(lock);
+        waitForWriter(lock);
     }
-    // Bytes that are not UTF-8 cannot be JSON; they become U+FFFD rather than lose the file.
-    const std::string text =
-        doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string error;
-    if (!writeFileAtomically(path_, text, &error)) {
-        // The director retries every frame; say it once until something changes.
-        if (error != lastWriteError_)
-            log("settings %s: %s; the settings stay in memory until they can be written",
-                path_.c_str(), error.c_str());
-        lastWriteError_ = error;
-        return false;
-    }
-    lastWriteError_.clear();
-    dirty_ = false;
-    return true;
+    takeWrittenResults();
+    const bool ok = written_ == lastEdit_;
+    std::vector<std::string> lines = std::move(reports_);
+    reports_.clear();
+    lock.unlock();
+    for (const std::string& line : lines) log("%s", line.c_str());
+    return ok;
 }
 
 void Settings::clearInMemory() {
-    values_.clear();
-    dirty_ = false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    waitForWriter(lock);
+    table_.clear();
+    lastStored_.clear();
+    unwritten_.clear();
+    handedOver_ = written_ = lastEdit_;
+    storedFresh_ = false;
+}
+
+// --- the writer thread (everything below runs with mutex_ held unless it says otherwise) --
+
+void Settings::startWriter(std::unique_lock<std::mutex>& lock) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser page without shared memory has no threads, so the pass runs here. The file
+    // lives in memory there (the page copies it to the browser's storage), so it is quick.
+    writerRunning_ = true;
+    lock.unlock();
+    writerLoop();
+    lock.lock();
+#else
+    (void)lock;
+    // A writer that said it is done has left the lock behind; it only has to return.
+    if (writer_.joinable()) writer_.join();
+    writerRunning_ = true;
+    writer_ = std::thread(&Settings::writerLoop, this);
+#endif
+}
+
+void Settings::waitForWriter(std::unique_lock<std::mutex>& lock) {
+    writerIdle_.wait(lock, [this] { return !writerRunning_; });
+    if (writer_.joinable()) writer_.join();
+}
+
+void Settings::writerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (written_ < handedOver_) {
+        const std::uint64_t target = handedOver_;
+        std::vector<Edit> edits;
+        for (const PendingEdit& pending : unwritten_)
+            if (pending.number <= target) edits.push_back(pending.edit);
+        const std::string path = path_;
+        SettingsTable base = lastStored_;
+        lock.unlock();
+        Written pass = writeOnce(path, std::move(edits), std::move(base));
+        lock.lock();
+        for (std::string& line : pass.reports) reports_.push_back(std::move(line));
+        if (!pass.ok) {
+            if (pass.failure != lastReport_) reports_.push_back(pass.failure);
+            lastReport_ = pass.failure;
+            lastPassFailed_ = true;
+            failedAt_ = std::chrono::steady_clock::now();
+            break;
+        }
+        written_ = target;
+        lastStored_ = std::move(pass.table);
+        storedFresh_ = true;
+        lastPassFailed_ = false;
+        lastReport_.clear();
+        std::size_t done = 0;
+        while (done < unwritten_.size() && unwritten_[done].number <= target) ++done;
+        unwritten_.erase(unwritten_.begin(), unwritten_.begin() + long(done));
+    }
+    writerRunning_ = false;
+    writerIdle_.notify_all();
+}
+
+// Runs on the writer thread without mutex_: only its arguments and the file.
+Settings::Written Settings::writeOnce(const std::string& path, std::vector<Edit> edits,
+                                      SettingsTable base) const {
+    Written pass;
+    SettingsLock fileLock(path, true);
+    if (!fileLock.held()) {
+        pass.failure = keptInMemory(path, fileLock.error());
+        return pass;
+    }
+    // Keys of other types were named when the file was opened; they are dropped again here.
+    StoredSettings stored = readStoredSettings(path);
+    switch (stored.state) {
+        case StoredSettings::State::kRead:
+            base = std::move(stored.table);
+            break;
+        case StoredSettings::State::kMissing:
+            // Deleted while the game ran (or never there): what we last wrote is the table.
+            break;
+        case StoredSettings::State::kMovedAside:
+            pass.reports.push_back("settings " + path + ": " + stored.problem + "; " +
+                                   stored.aside + ", written again from the settings in memory");
+            break;
+        case StoredSettings::State::kUnread:
+            pass.failure = notReadYet(path, stored);
+            return pass;
+    }
+    for (const Edit& edit : edits) edit(base);
+    std::string text, error;
+    if (!settingsText(base, &text, &error) || !writeFileAtomically(path, text, &error)) {
+        pass.failure = keptInMemory(path, error);
+        return pass;
+    }
+    pass.ok = true;
+    pass.table = std::move(base);
+    return pass;
+}
+
+void Settings::takeWrittenResults() {
+    if (!storedFresh_) return;
+    // What the file holds now (other copies' keys included), with what is still to be
+    // written on top, in order.
+    table_ = lastStored_;
+    for (const PendingEdit& pending : unwritten_) pending.edit(table_);
+    storedFresh_ = false;
 }
 
 }  // namespace engine

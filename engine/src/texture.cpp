@@ -1,16 +1,13 @@
 #include "engine/texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <utility>
 
 #include "engine/log.h"
+#include "engine/platform_hooks.h"
 #include "texture_registry.h"
 
 namespace engine {
@@ -33,36 +30,13 @@ Registry& registry() {
 
 std::atomic<std::uint64_t> g_nextUid{1};
 
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-bool decode(const std::string& path, Decoded* out, std::string* reason) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) {
-        *reason = IMG_GetError();
+bool decode(const std::string& path, Picture* out, std::string* reason) {
+    PictureDecoder* decoder = pictureDecoder();
+    if (decoder == nullptr) {
+        *reason = "no picture decoder is installed";
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        *reason = SDL_GetError();
-        return false;
-    }
-    out->width = rgba->w;
-    out->height = rgba->h;
-    const std::size_t row = std::size_t(rgba->w) * 4;
-    out->rgba.resize(row * std::size_t(rgba->h));
-    SDL_LockSurface(rgba);
-    // The surface's rows may be padded; ours are packed.
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(out->rgba.data() + row * std::size_t(y), src + std::size_t(rgba->pitch) * y,
-                    row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    return decoder->decode(path, out, reason);
 }
 
 void track(Texture* texture, std::size_t oldBytes, std::size_t newBytes, bool add) {
@@ -75,7 +49,7 @@ void track(Texture* texture, std::size_t oldBytes, std::size_t newBytes, bool ad
 }  // namespace
 
 Texture* Texture::createFromFile(const std::string& path) {
-    Decoded decoded;
+    Picture decoded;
     std::string reason;
     if (!decode(path, &decoded, &reason)) {
         log("cannot load image %s: %s", path.c_str(), reason.c_str());
@@ -114,7 +88,7 @@ Texture::~Texture() {
 
 bool Texture::reload() {
     if (path_.empty()) return false;
-    Decoded decoded;
+    Picture decoded;
     std::string reason;
     if (!decode(path_, &decoded, &reason)) {
         log("cannot reload image %s: %s", path_.c_str(), reason.c_str());

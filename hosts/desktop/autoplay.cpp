@@ -33,30 +33,40 @@ void printStop(std::size_t number, const AutoplayBot::StopTimes& times) {
 }
 }  // namespace
 
+AutoplayBot::Fingers directorFingers() {
+    return {[](int id, engine::Vec2 p) { feed(0, id, p); },
+            [](int id, engine::Vec2 p) { feed(1, id, p); },
+            [](int id, engine::Vec2 p) { feed(2, id, p); }};
+}
+
+void printNewStops(const AutoplayBot& bot, std::size_t* printed) {
+    while (*printed < bot.stops().size()) {
+        printStop(*printed + 1, bot.stops()[*printed]);
+        ++*printed;
+    }
+}
+
+int autoplayExitCode(const AutoplayBot& bot, int stops) {
+    if (!bot.stuck() && int(bot.stops().size()) >= stops) return 0;
+    std::fprintf(stderr, "autoplay: the bot got stuck after %zu of %d stops; last state:\n%s\n",
+                 bot.stops().size(), stops,
+                 pitcrew::describeState()
+                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                     .c_str());
+    return kStuckExit;
+}
+
 int runAutoplay(int stops, const std::string& shot) {
-    AutoplayBot bot(stops, {[](int id, engine::Vec2 p) { feed(0, id, p); },
-                            [](int id, engine::Vec2 p) { feed(1, id, p); },
-                            [](int id, engine::Vec2 p) { feed(2, id, p); }});
+    AutoplayBot bot(stops, directorFingers());
     auto& director = engine::Director::instance();
     std::size_t printed = 0;
     while (!bot.finished() && !director.isEnded()) {
         bot.beforeFrame(pitcrew::describeState);
         director.mainLoop(kFrameTime);
-        while (printed < bot.stops().size()) {
-            printStop(printed + 1, bot.stops()[printed]);
-            ++printed;
-        }
+        printNewStops(bot, &printed);
     }
     if (!shot.empty() && !engine::saveSceneShot(shot)) return 1;
-    if (bot.stuck() || int(bot.stops().size()) < stops) {
-        std::fprintf(stderr, "autoplay: the bot got stuck after %zu of %d stops; last state:\n%s\n",
-                     bot.stops().size(), stops,
-                     pitcrew::describeState()
-                         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                         .c_str());
-        return kStuckExit;
-    }
-    return 0;
+    return autoplayExitCode(bot, stops);
 }
 
 }  // namespace desktop

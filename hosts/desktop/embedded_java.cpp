@@ -60,11 +60,16 @@ bool bindTurnStateCallback(JNIEnv* env, const std::string& classPath) {
         engine::log("multiplayer unavailable: %s.%s could not be bound", jni::kManagerClass,
                     jni::kStartMPGameName);
     }
+    // Its log lines go to the game's log; without this binding they go to standard error.
+    JNINativeMethod logMethod = {const_cast<char*>(jni::kLogName),
+                                 const_cast<char*>(jni::kLogSignature),
+                                 reinterpret_cast<void*>(&jni::logLine)};
+    if (bound && env->RegisterNatives(manager, &logMethod, 1) != JNI_OK) env->ExceptionClear();
     env->DeleteLocalRef(manager);
     return bound;
 }
 
-bool start(const std::string& classesDir) {
+bool start(const std::string& classesDir, const std::string& dataDir) {
     const char* override = std::getenv("PITCREW_JAVA_CLASSES");
     const std::string classPath = override && *override ? override : classesDir;
     std::string tried;
@@ -75,10 +80,17 @@ bool start(const std::string& classesDir) {
         return false;
     }
     std::string classPathOption = "-Djava.class.path=" + classPath;
+    // The match file lives beside the settings file.
+    std::string dataDirOption = "-Dpitcrew.dataDir=" + dataDir;
     JavaVMOption options[] = {
         {const_cast<char*>(classPathOption.c_str()), nullptr},
+        {const_cast<char*>(dataDirOption.c_str()), nullptr},
         // Interrupts and terminal signals stay the host's, which shuts down on them.
         {const_cast<char*>("-Xrs"), nullptr},
+        // Nothing of the machine's own in /tmp: no attach socket (.java_pid<PID>), no
+        // performance-data file (hsperfdata), which a killed game would leave behind.
+        {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
+        {const_cast<char*>("-XX:-UsePerfData"), nullptr},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -100,9 +112,9 @@ bool start(const std::string& classesDir) {
 
 }  // namespace
 
-bool startEmbeddedJava(const std::string& classesDir) {
+bool startEmbeddedJava(const std::string& classesDir, const std::string& dataDir) {
     // A process can hold only one virtual machine, and only ever create one.
-    static const bool started = start(classesDir);
+    static const bool started = start(classesDir, dataDir);
     return started;
 }
 
@@ -112,7 +124,7 @@ bool startEmbeddedJava(const std::string& classesDir) {
 
 namespace pitcrew {
 
-bool startEmbeddedJava(const std::string&) {
+bool startEmbeddedJava(const std::string&, const std::string&) {
     static const bool logged = [] {
         engine::log("multiplayer unavailable: no Java runtime (built without jni.h)");
         return true;

@@ -12,7 +12,8 @@ namespace pitcrew {
 // Without a Java runtime, or when the manager's class is not found, it writes one
 // "multiplayer unavailable: ..." line to the log and returns false; the multiplayer buttons
 // then do nothing. Call it once, on the game thread, before the first frame; a second call
-// returns the first result. The machine lives until the process ends.
-bool startEmbeddedJava(const std::string& classesDir);
+// returns the first result. The machine lives until the process ends. `dataDir` is the
+// settings file's folder, where the manager keeps its match file.
+bool startEmbeddedJava(const std::string& classesDir, const std::string& dataDir);
 
 }  // namespace pitcrew

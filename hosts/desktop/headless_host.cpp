@@ -11,6 +11,8 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/recording_audio.h"
 #include "script_runner.h"
 #include "startup.h"
 

@@ -7,7 +7,9 @@
 
 #include "asset_check.h"
 #include "embedded_java.h"
+#include "engine/backend/sdl_resources.h"
 #include "engine/file_utils.h"
+#include "engine/settings.h"
 #include "headless_host.h"
 #include "log_output.h"
 #include "options.h"
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pitcrew: cannot write the log file %s\n", options->logFile.c_str());
         return kBadCommandLine;
     }
+    engine::installSdlResourceHooks();
 
     const std::string assetDir =
         options->assetDir.empty() ? PITCREW_DEFAULT_ASSET_DIR : options->assetDir;
@@ -44,7 +47,10 @@ int main(int argc, char** argv) {
         return kMissingAssets;
     }
     // The multiplayer manager is Java; without a runtime the game plays on without it.
-    pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR);
+    const std::string settingsPath =
+        options->settingsPath.empty() ? engine::Settings::defaultPath() : options->settingsPath;
+    pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR,
+                               std::filesystem::absolute(settingsPath).parent_path().string());
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
     SDL_Quit();

@@ -20,6 +20,8 @@ const char* const kUsage =
     "  --window WxH         window size (default 960x640)\n"
     "  --window-shot FILE   save the window's picture after one second and quit\n"
     "  --shot FILE          with --autoplay: save the last results screen as a PNG\n"
+    "  --in-window          with --autoplay: the bot plays in a window, in real time\n"
+    "  --frame-log FILE     window: write every frame's timings to FILE when it closes\n"
     "  --test-scene         a small engine scene instead of the game\n";
 
 namespace {
@@ -59,6 +61,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.mute = true;
         } else if (arg == "--test-scene") {
             o.testScene = true;
+        } else if (arg == "--in-window") {
+            o.inWindow = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--script") {
@@ -72,14 +76,15 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             if (!parseCount(v, &n)) return bad(arg + " needs a whole number, got \"" + v + "\"");
             (arg == "--frames" ? o.frames : o.autoplayStops) = n;
         } else if (arg == "--assets" || arg == "--settings" || arg == "--log" ||
-                   arg == "--window-shot" || arg == "--shot") {
+                   arg == "--window-shot" || arg == "--shot" || arg == "--frame-log") {
             const char* v = value("a path");
             if (!v) return std::nullopt;
-            (arg == "--assets"     ? o.assetDir
-             : arg == "--settings" ? o.settingsPath
-             : arg == "--log"      ? o.logFile
-             : arg == "--shot"     ? o.shot
-                                   : o.windowShot) = v;
+            (arg == "--assets"      ? o.assetDir
+             : arg == "--settings"  ? o.settingsPath
+             : arg == "--log"       ? o.logFile
+             : arg == "--shot"      ? o.shot
+             : arg == "--frame-log" ? o.frameLog
+                                    : o.windowShot) = v;
         } else if (arg == "--window") {
             const char* v = value("a size such as 1024x768");
             if (!v) return std::nullopt;
@@ -92,7 +97,11 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         }
     }
     // These only make sense without a window, so they ask for it on their own.
-    if (!o.script.empty() || o.frames || o.autoplayStops) o.headless = true;
+    if (!o.script.empty() || o.frames || (o.autoplayStops && !o.inWindow)) o.headless = true;
+    if (o.inWindow && (!o.autoplayStops || o.headless)) {
+        *error = "--in-window goes with --autoplay and a window";
+        return std::nullopt;
+    }
     if (int(!o.script.empty()) + int(bool(o.frames)) + int(bool(o.autoplayStops)) > 1) {
         *error = "--script, --frames and --autoplay exclude each other";
         return std::nullopt;

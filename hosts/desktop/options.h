@@ -20,6 +20,8 @@ struct Options {
     int windowWidth = 960, windowHeight = 640;
     std::string windowShot;  // save the window's picture here once the first second is drawn
     std::string shot;        // autoplay: save the results screen here when the bot is done
+    bool inWindow = false;   // autoplay: the bot plays in a window
+    std::string frameLog;    // window: the frame timings go here when the window closes
 };
 
 // Null, with `error` naming the bad argument, when the command line is wrong.

@@ -1,11 +1,18 @@
 #include "window_host.h"
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
+#include "app/state_report.h"
+#include "autoplay.h"
+#include "autoplay_bot.h"
 #include "engine/audio.h"
+#include "engine/backend/recording_audio.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/director.h"
+#include "frame_log.h"
 #include "startup.h"
 
 namespace desktop {
@@ -35,16 +42,40 @@ int runWindow(const Options& options) {
     }
     int framesDrawn = 0;
     bool shotFailed = false;
+    // The bot plays in the window as in the headless host: it reads the state after each
+    // frame and its touches go into the next one.
+    std::unique_ptr<AutoplayBot> bot;
+    if (options.autoplayStops)
+        bot = std::make_unique<AutoplayBot>(*options.autoplayStops, directorFingers());
+    std::size_t stopsPrinted = 0;
+    double botSeconds = 0;
     auto frameDrawn = [&](engine::SdlWindow& w) {
+        if (bot) {
+            const auto before = std::chrono::steady_clock::now();
+            bot->beforeFrame(pitcrew::describeState);
+            botSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            printNewStops(*bot, &stopsPrinted);
+            if (bot->finished()) engine::Director::instance().end();
+        }
         if (options.windowShot.empty() || ++framesDrawn != kFramesBeforeShot) return;
         if (!w.saveDrawnFrame(options.windowShot)) shotFailed = true;
         engine::Director::instance().end();
     };
+    FrameLog frames;
+    if (!options.frameLog.empty()) {
+        window->setFrameObserver([&](const engine::FrameTiming& timing) {
+            frames.add(timing, botSeconds, pitcrew::runningScreenName());
+        });
+    }
     window->run([&options](int w, int h) { surfaceStarted(options, w, h); }, frameDrawn);
     window.reset();
+    if (!options.frameLog.empty() && !frames.write(options.frameLog))
+        std::fprintf(stderr, "pitcrew: cannot write the frame log %s\n", options.frameLog.c_str());
     // The mixer goes with the SDL audio it sits on; the game may still ask for sounds while
     // the process winds down, so a silent stand-in takes its place.
     engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
+    if (bot) return autoplayExitCode(*bot, *options.autoplayStops);
     return shotFailed ? 1 : 0;
 }
 

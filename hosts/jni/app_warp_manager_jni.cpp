@@ -1,5 +1,5 @@
-// The native method of com.tolbin.appwarp.AppWarpManager, found by Java under its exported
-// name.
+// The native methods of com.tolbin.appwarp.AppWarpManager, found by Java under their exported
+// names.
 #include "turn_state_jni.h"
 
 extern "C" JNIEXPORT void JNICALL Java_com_tolbin_appwarp_AppWarpManager_nativeStartMPGame(
@@ -8,4 +8,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolbin_appwarp_AppWarpManager_nativeS
     jstring p13, jstring p14, jstring p15) {
     pitcrew::jni::startMPGame(env, manager, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13,
                               p14, p15);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_tolbin_appwarp_AppWarpManager_nativeLog(JNIEnv* env,
+                                                                                   jclass manager,
+                                                                                   jstring line) {
+    pitcrew::jni::logLine(env, manager, line);
 }

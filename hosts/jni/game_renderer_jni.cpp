@@ -6,6 +6,8 @@
 
 #include "app/app_entry.h"
 #include "app/state_report.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/sdl_resources.h"
 #include "engine/engine.h"
 #include "java_string.h"
 
@@ -40,6 +42,9 @@ JNIEXPORT void JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeSetup(JNIEnv* 
 
 JNIEXPORT void JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                        jint height) {
+    // Once: the surface may be made again, and a decoder may be in use by then.
+    static const bool hooksInstalled = (engine::installSdlResourceHooks(), true);
+    (void)hooksInstalled;
     pitcrew::rendererStarted(width, height);
 }
 

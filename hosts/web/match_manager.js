@@ -64,6 +64,17 @@
     return minutes > 0 ? minutes + ':' + ss + '.' + mmm : '  ' + ss + '.' + mmm;
   }
 
+  // `task`, with whatever it throws said in one log line instead of lost.
+  function logged(what, task) {
+    return function () {
+      try {
+        task();
+      } catch (e) {
+        log(what + ' failed: ' + e);
+      }
+    };
+  }
+
   function opponentFor(id, name) {
     if (id === RANDOM_PLAYER.id) return RANDOM_PLAYER;
     const friend = FRIENDS.find((f) => f.id === id);
@@ -155,6 +166,11 @@
 
     updateScore(user, score) {
       if (this.onScore) this.onScore(user, score);
+      // A round's score is stored and shown as text; without one there is nothing to keep.
+      if (typeof score !== 'string') {
+        log('score ignored: it is ' + score + ', not a time text');
+        return;
+      }
       const current = this.currentMatch();
       if (!current || !current.localToPlay()) {
         log('score ' + score + ' ignored: it is not the local player\'s turn');
@@ -162,8 +178,7 @@
       }
       if (!current.recordLocal(score)) log('score ' + score + ' ignored: no round left');
       this.save(current);
-      this.deliverLater(current.parameters());
-      if (current.opponentToPlay()) this.scheduleOpponent();
+      this.publish(current);
     }
 
     open(kind) {
@@ -174,8 +189,16 @@
         this.save(current);
       }
       this.match = current;
-      this.deliverLater(current.parameters());
       // Left off in the middle of the opponent's turn (the page was closed): it plays now.
+      this.publish(current);
+    }
+
+    // Hands the game the match as it is now (from a task of its own, never inside the game's
+    // call; tasks run in the order queued, so the game never hears an older state after a
+    // newer one), and lets the opponent play when it is its turn.
+    publish(current) {
+      const parameters = current.parameters();
+      setTimeout(logged('delivering a turn state', () => this.deliverToGame(parameters)), 0);
       if (current.opponentToPlay()) this.scheduleOpponent();
     }
 
@@ -187,7 +210,7 @@
     }
 
     scheduleOpponent() {
-      setTimeout(() => this.opponentPlays(), this.delayMs);
+      setTimeout(logged('the opponent\'s turn', () => this.opponentPlays()), this.delayMs);
     }
 
     opponentPlays() {
@@ -197,25 +220,35 @@
       current.recordOpponent(playRound(opponent, this.random));
       this.save(current);
       if (current.isOver()) log('match against ' + current.opponentName + ' is over');
-      this.deliverToGame(current.parameters());
-    }
-
-    // Turn states reach the game from a task of their own, never inside the game's call.
-    deliverLater(parameters) {
-      setTimeout(() => this.deliverToGame(parameters), 0);
+      this.publish(current);
     }
 
     currentMatch() {
       if (!this.matchLoaded) {
         this.matchLoaded = true;
+        let text = null;
         try {
-          const text = this.storage ? this.storage.getItem(STORAGE_KEY) : null;
+          text = this.storage ? this.storage.getItem(STORAGE_KEY) : null;
           if (text !== null) this.match = LocalMatch.fromJSON(text);
         } catch (e) {
-          log('stored match unreadable, a new one starts: ' + e.message);
+          // Kept for whoever wants to look at it; the new match never writes over it.
+          log('match ' + STORAGE_KEY + ': ' + e.message + '; ' + this.moveAside(text) +
+              ', a new match starts');
         }
       }
       return this.match;
+    }
+
+    moveAside(text) {
+      try {
+        let aside = STORAGE_KEY + '.corrupt';
+        for (let n = 1; this.storage.getItem(aside) !== null; n++) aside = STORAGE_KEY + '.corrupt.' + n;
+        this.storage.setItem(aside, text === null ? '' : text);
+        this.storage.removeItem(STORAGE_KEY);
+        return 'moved to ' + aside;
+      } catch (e) {
+        return 'could not be moved aside (' + e.message + ')';
+      }
     }
 
     save(current) {

@@ -9,14 +9,23 @@ namespace {
 
 const char* const kManagerClass = "com/tolbin/appwarp/AppWarpManager";
 
+// One log line per call, saying what became of it.
 void callManager(const char* method, const char* signature, const std::vector<std::string>& args) {
-    bool made = engine::java::callStaticVoidMethod(kManagerClass, method, signature, args);
+    std::string problem;
+    const engine::java::CallOutcome outcome =
+        engine::java::callStaticVoidMethod(kManagerClass, method, signature, args, &problem);
     std::string shown = method;
     for (const auto& arg : args) shown += " " + arg;
-    if (made) {
-        engine::log("java call: %s", shown.c_str());
-    } else {
-        engine::log("java call: %s (not made: no Java runtime or no such method)", shown.c_str());
+    switch (outcome) {
+        case engine::java::CallOutcome::kMade:
+            engine::log("java call: %s", shown.c_str());
+            break;
+        case engine::java::CallOutcome::kNotMade:
+            engine::log("java call: %s (not made: %s)", shown.c_str(), problem.c_str());
+            break;
+        case engine::java::CallOutcome::kThrew:
+            engine::log("java call: %s (made, and it threw %s)", shown.c_str(), problem.c_str());
+            break;
     }
 }
 

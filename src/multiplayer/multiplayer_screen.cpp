@@ -170,6 +170,11 @@ void QRN_Multiplayer::setRoundScores(int round, const std::string& own,
 }
 
 void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState) {
+    if (turnState.size() == pitcrew::kTurnStateSize)
+        onGameBack(turnState, pitcrew::isOwnTurn(turnState));
+}
+
+void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState, bool ownTurn) {
     using namespace pitcrew;
     if (turnState.size() != kTurnStateSize) return;
     if (selectionMenu) selectionMenu->setVisible(false);
@@ -188,7 +193,7 @@ void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState) {
     storeTurnState(turnState);
     roundsLayer->setVisible(true);
     // Any other turn holder leaves Pit Now as it is: a turn already offered stays offered.
-    if (isOwnTurn(turnState)) pitNowMenu->setVisible(true);
+    if (ownTurn) pitNowMenu->setVisible(true);
 }
 
 void QRN_Multiplayer::actionFbFriends(engine::Ref*) {

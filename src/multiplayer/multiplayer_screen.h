@@ -33,6 +33,9 @@ class QRN_Multiplayer : public engine::Layer, public StateReporter {
 
     // Shows and stores a turn state; shows Pit Now when the local player may play.
     void onGameBack(const pitcrew::TurnState& turnState);
+    // The same, with whose turn it is decided by the caller: the intake compares the ids as
+    // the service sent them, before they are made into text that can be shown.
+    void onGameBack(const pitcrew::TurnState& turnState, bool ownTurn);
 
     void actionFbFriends(engine::Ref* sender);
     void actionRandPlayer(engine::Ref* sender);

@@ -29,6 +29,24 @@ TurnState turnStateFromJavaOrder(const std::array<std::string, kTurnStateSize>& 
     return state;
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
 std::string validUtf8(const std::string& text) {
     static const char kReplacement[] = "\xEF\xBF\xBD";
     std::string out;
@@ -53,6 +71,13 @@ std::string validUtf8(const std::string& text) {
             if (lead == 0xF0) low = 0x90;
             if (lead == 0xF4) high = 0x8F;
         }
+        // A surrogate's own three bytes: one character that is not one.
+        if (lead == 0xED && i + 2 < text.size() && byte(i + 1) >= 0xA0 && byte(i + 1) <= 0xBF &&
+            byte(i + 2) >= 0x80 && byte(i + 2) <= 0xBF) {
+            out += kReplacement;
+            i += 3;
+            continue;
+        }
         bool ok = length > 0 && i + length <= text.size();
         for (std::size_t k = 1; ok && k < length; ++k) {
             const unsigned char c = byte(i + k);
@@ -67,6 +92,21 @@ std::string validUtf8(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string boundedText(const std::string& text, std::size_t limit) {
+    const std::size_t cutEnd = std::char_traits<char>::length(kCutTextEnd);
+    const auto isLead = [&](std::size_t i) {
+        return (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    };
+    // Byte offset where each character starts, up to one past the limit.
+    std::size_t characters = 0, keep = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isLead(i)) continue;
+        if (characters == limit - cutEnd) keep = i;
+        if (++characters > limit) return text.substr(0, keep) + kCutTextEnd;
+    }
+    return text;
 }
 
 std::string forLog(const std::string& text) {

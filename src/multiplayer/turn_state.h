@@ -32,16 +32,30 @@ constexpr std::array<int, kTurnStateSize> kJavaParameterForIndex = {1, 2, 13, 14
 // Reorders the fifteen strings of a callback, given in Java parameter order, into a TurnState.
 TurnState turnStateFromJavaOrder(const std::array<std::string, kTurnStateSize>& parameters);
 
+// Appends code point `c` as UTF-8 (a surrogate as its own three bytes).
+void appendUtf8(std::string& out, char32_t c);
+
 // `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, so that what the
 // screen shows, the settings file keeps and the state line prints are the same characters.
+// The three bytes of a surrogate (how a Java string's unpaired surrogate arrives) are one
+// U+FFFD, as in a Java string made UTF-8.
 std::string validUtf8(const std::string& text);
+
+// The most characters of a name or score from the service that are kept: what a label on
+// the match screen can show.
+constexpr std::size_t kLongestServiceText = 64;
+constexpr const char* kCutTextEnd = "...";
+
+// UTF-8 `text` of at most `limit` characters, cut on a character boundary: a longer one keeps
+// its first `limit` - 3 characters and ends in "...".
+std::string boundedText(const std::string& text, std::size_t limit = kLongestServiceText);
 
 // `text` for one log line: control characters written as \n, \r, \t or \xNN, so a name
 // cannot break the line or forge another.
 std::string forLog(const std::string& text);
 
-// Whether the local player may play now: the turn holder is the local player, character for
-// character.
+// Whether the local player may play now: the turn holder is the local player, byte for byte
+// (for states from Java, code unit for code unit; see exactFromUtf16).
 bool isOwnTurn(const TurnState& state);
 
 // The match as the settings store keeps it between screens.

@@ -56,6 +56,53 @@ TEST_F(TurnStateIntake, DropsAStateOfTheWrongLength) {
     EXPECT_FALSE(engine::Settings::instance().hasKey("userName"));
 }
 
+// Ids made of surrogates without partners (as Java strings they differ, as text they would
+// both be U+FFFD): whose turn it is follows the ids as they came.
+TEST_F(TurnStateIntake, IdsAreComparedAsTheyCameNotAsShown) {
+    const std::string d800 = "\xED\xA0\x80", d801 = "\xED\xA0\x81";
+    struct Case {
+        const char* name;
+        std::string own, holder;
+        bool pitNow;
+    };
+    const Case cases[] = {
+        {"the same lone surrogate", d800, d800, true},
+        {"two different lone surrogates", d800, d801, false},
+        {"a raw byte and another", "\xFF", "\xFE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(openScreen(), nullptr);
+        pitcrew::TurnState state = turnState("x");
+        state[pitcrew::kTurnOwnId] = c.own;
+        state[pitcrew::kTurnHolderId] = c.holder;
+        pitcrew::deliverTurnState(state);
+        runFrames(1);
+        EXPECT_EQ(shown().at("pitNowVisible"), c.pitNow);
+    }
+}
+
+// Names and scores from the service are kept no longer than the screen shows, so the
+// settings file the game writes is always one it reads back.
+TEST_F(TurnStateIntake, AHugeNameIsCutBeforeItIsStored) {
+    startOtherScreen();
+    pitcrew::TurnState state = turnState("sam");
+    state[pitcrew::kTurnOwnName] = std::string(2 << 20, 'n');
+    state[pitcrew::kTurnOppScoreBefore + 1] = std::string(100, '9');
+    pitcrew::deliverTurnState(state);
+    runFrames(1);
+    engine::Settings& settings = engine::Settings::instance();
+    EXPECT_EQ(settings.getString("userName"), std::string(61, 'n') + "...");
+    EXPECT_EQ(settings.getString("oppScore1"), std::string(61, '9') + "...");
+    settings.setBool("bHasSavedRecords", true);
+    settings.setFloat("bestTime0", 40.5f);
+    ASSERT_TRUE(settings.flush());
+    logLines_.clear();
+    settings.open(settings.path());
+    EXPECT_EQ(settings.getFloat("bestTime0"), 40.5f);
+    EXPECT_TRUE(logLines_.empty()) << logLines_.front();
+}
+
 TEST_F(TurnStateIntake, ManyThreadsEachArriveInOrderAndNoneIsLost) {
     constexpr int kThreads = 8, kStatesEach = 60;
     ASSERT_NE(openScreen(), nullptr);

@@ -162,8 +162,8 @@ TEST_F(MultiplayerScreen, OpponentButtonsAskTheManagerAndLeaveTheScreen) {
     };
     // No Java runtime in this process: the calls are logged as not made, and nothing breaks.
     const Case cases[] = {
-        {"fb.png", "java call: openFacebook (not made: no Java runtime or no such method)"},
-        {"rand.png", "java call: openAppWarp (not made: no Java runtime or no such method)"},
+        {"fb.png", "java call: openFacebook (not made: no Java runtime)"},
+        {"rand.png", "java call: openAppWarp (not made: no Java runtime)"},
     };
     for (const auto& c : cases) {
         QRN_Multiplayer* opened = openScreen();

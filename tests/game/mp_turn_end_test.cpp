@@ -26,10 +26,8 @@ TEST_F(MultiplayerTurnEnd, ReturnsToTheMatchWithTheTimeAndReportsIt) {
 
         pitcrew::finishMultiplayerTurn(c.totalTime);
         EXPECT_EQ(shared->lastMultiplayerTimeText, c.text);
-        EXPECT_EQ(logLines_,
-                  std::vector<std::string>{std::string("java call: updateScore usr ") + c.text +
-                                           " (not made: no Java runtime or no such "
-                                           "method)"});
+        EXPECT_EQ(logLines_, std::vector<std::string>{std::string("java call: updateScore usr ") +
+                                                      c.text + " (not made: no Java runtime)"});
         runFrames(1);
         ASSERT_EQ(pitcrew::runningScreenName(), "QRN_Multiplayer");
         EXPECT_EQ(shownOwnScores(), (Scores{"  48.125", c.text, "0", "0", "0"}));

@@ -63,4 +63,80 @@ TEST(TurnStateJson, RejectsWhatIsNotFifteenStrings) {
     }
 }
 
+// What the headless `turn` command takes is what the Java path delivers: a \uXXXX surrogate
+// without its partner and bytes that are not UTF-8 arrive as they are, for the intake to
+// compare and replace.
+TEST(TurnStateJson, TakesWhatTheJavaPathTakes) {
+    struct Case {
+        const char* name;
+        std::string entry;  // the JSON text of parameter 1
+        std::string read;
+    };
+    const Case cases[] = {
+        {"a lone high surrogate", R"("\ud800")", "\xED\xA0\x80"},
+        {"a lone low surrogate", R"("a\udc01b")",
+         "a\xED\xB0\x81"
+         "b"},
+        {"a high surrogate before a letter", R"("\ud83dx")", "\xED\xA0\xBDx"},
+        {"a pair", R"("\ud83c\udfc1")", "\xF0\x9F\x8F\x81"},
+        {"a raw byte that is not UTF-8",
+         "\"\xFF"
+         "a\"",
+         "\xFF"
+         "a"},
+        {"escapes beside them", R"("\ud800 \"q\" \\ \n")", "\xED\xA0\x80 \"q\" \\ \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "[" + c.entry;
+        for (int i = 1; i < 15; ++i) text += ",\"x\"";
+        text += "]";
+        TurnState state;
+        std::string error;
+        ASSERT_TRUE(pitcrew::parseTurnStateJson(text, state, error)) << error;
+        EXPECT_EQ(state[pitcrew::kTurnOwnId], c.read);
+    }
+    TurnState state;
+    std::string error;
+    EXPECT_FALSE(pitcrew::parseTurnStateJson("[\"\\ud800\", 2]", state, error));
+    EXPECT_EQ(error, "entry 2 is not a string");
+    EXPECT_FALSE(pitcrew::parseTurnStateJson("[\"\\ud800\", \"\x01\"]", state, error));
+    EXPECT_EQ(error, "not valid JSON");
+}
+
+TEST(TurnStateText, ASurrogateBecomesOneReplacementAsInJava) {
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_EQ(pitcrew::validUtf8("\xED\xA0\x80"), r);
+    EXPECT_EQ(pitcrew::validUtf8("a\xED\xB0\x81"
+                                 "b"),
+              "a" + r + "b");
+    EXPECT_EQ(pitcrew::validUtf8("\xFF\xFE"), r + r);
+    EXPECT_EQ(pitcrew::validUtf8("\xED\x9F\xBF"), "\xED\x9F\xBF");  // U+D7FF is a character
+}
+
+TEST(TurnStateText, LongTextIsCutOnACharacterBoundaryWithAnEllipsis) {
+    const std::string e = "\xC3\xA9", flag = "\xF0\x9F\x8F\x81";
+    const auto times = [](const std::string& s, int n) {
+        std::string out;
+        while (n-- > 0) out += s;
+        return out;
+    };
+    struct Case {
+        std::string text, bounded;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Speedy Sam", "Speedy Sam"},
+        {std::string(64, 'a'), std::string(64, 'a')},
+        {std::string(65, 'a'), std::string(61, 'a') + "..."},
+        {std::string(2 << 20, 'n'), std::string(61, 'n') + "..."},
+        {times(e, 64), times(e, 64)},
+        {times(e, 65), times(e, 61) + "..."},
+        {times(flag, 100), times(flag, 61) + "..."},
+        {"a" + times(flag, 70), "a" + times(flag, 60) + "..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pitcrew::boundedText(c.text), c.bounded) << c.text.substr(0, 80);
+}
+
 }  // namespace

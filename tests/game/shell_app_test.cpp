@@ -5,6 +5,7 @@
 #include "app/game_application.h"
 #include "app/splash_scene.h"
 #include "shell_fixture.h"
+#include "engine/backend/null_renderer.h"
 
 namespace {
 

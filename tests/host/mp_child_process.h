@@ -82,6 +82,8 @@ class ChildProcess {
         return code_;
     }
 
+    pid_t pid() const { return pid_; }
+
   private:
     pid_t pid_ = -1;
     std::FILE* toChild_ = nullptr;

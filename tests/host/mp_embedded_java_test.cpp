@@ -99,4 +99,50 @@ TEST_F(EmbeddedJava, TurnStatesReachTheMatchScreenFromOtherThreads) {
     EXPECT_EQ(log().find("multiplayer unavailable"), std::string::npos) << log();
 }
 
+// The match file lives beside the settings file; a damaged one is kept aside, and the
+// manager says so in the game's own log. The Java machine leaves nothing in /tmp.
+TEST_F(EmbeddedJava, TheMatchFileSitsBesideTheSettingsAndSpeaksInTheGamesLog) {
+    const std::string damaged = "kind=random\n";
+    std::ofstream(dir_ / "match.properties") << damaged;
+    ChildProcess game(
+        {PITCREW_TEST_BINARY, "--headless", "--script", "-", "--assets", PITCREW_TEST_ASSET_DIR,
+         "--settings", (dir_ / "settings.json").string(), "--log", (dir_ / "log.txt").string()},
+        {}, (dir_ / "stderr.txt").string());
+    game.send("wait 5");
+    json state = stateOf(game);
+    ASSERT_EQ(state.value("scene", ""), "QRN_MainMenuOrvek") << log();
+    for (const auto& item : state.at("menus"))
+        if (item.at("tag") == kMultiplayerButtonTag) tapCentreOf(game, item.at("box"));
+    game.send("frames 2");
+    game.send("tap 480 420");  // the random-player button
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    do {
+        game.send("frames 1");
+        state = stateOf(game);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (!state["multiplayer"].value("pitNowVisible", false) &&
+             std::chrono::steady_clock::now() < giveUp);
+    ASSERT_TRUE(state["multiplayer"].value("pitNowVisible", false)) << log();
+    // While the machine runs: no performance-data file and no attach socket of this process.
+    const std::string pid = std::to_string(game.pid());
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(name, ".java_pid" + pid);
+        if (name.rfind("hsperfdata_", 0) == 0) EXPECT_FALSE(fs::exists(entry.path() / pid)) << name;
+    }
+    EXPECT_EQ(game.finish(), 0) << log();
+
+    const fs::path match = dir_ / "match.properties";
+    std::stringstream aside;
+    aside << std::ifstream(dir_ / "match.properties.corrupt").rdbuf();
+    EXPECT_EQ(aside.str(), damaged);
+    std::stringstream gameLog;
+    gameLog << std::ifstream(dir_ / "log.txt").rdbuf();
+    EXPECT_NE(gameLog.str().find("AppWarpManager: match " + match.string() +
+                                 ": no localId; moved to " + match.string() + ".corrupt"),
+              std::string::npos)
+        << log();
+    EXPECT_TRUE(fs::exists(match));
+}
+
 }  // namespace

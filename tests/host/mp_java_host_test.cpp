@@ -56,4 +56,22 @@ TEST(JavaHost, PlaysAMultiplayerTurnThroughTheLibrary) {
     fs::remove_all(work);
 }
 
+// The manager alone: its match file, a null score, the order of its turn states and the
+// failures of its worker's tasks (the program says which check failed).
+TEST(JavaHost, TheManagerKeepsItsFileAndItsOrder) {
+    const std::string java = javaLauncher();
+    ASSERT_FALSE(java.empty()) << "no Java launcher: set JAVA_HOME or put java on PATH";
+    const fs::path classes = fs::path(PITCREW_TEST_BINARY).parent_path() / "java-classes";
+    const fs::path source =
+        fs::path(PITCREW_TEST_SOURCE_DIR) / "tests/java/com/tolbin/pitcrew/test/ManagerCheck.java";
+    const fs::path work =
+        fs::temp_directory_path() / ("pitcrew_manager_check_" + std::to_string(getpid()));
+    fs::remove_all(work);
+    ChildProcess check({java, "-cp", classes.string(), source.string(), work.string()});
+    const std::string output = check.readAll();
+    EXPECT_EQ(check.finish(), 0) << output;
+    EXPECT_NE(output.find("ManagerCheck: all checks passed"), std::string::npos) << output;
+    fs::remove_all(work);
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/backend/frame_clock.h"
+#include "engine/frame_clock.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/ref.h"
@@ -63,27 +64,75 @@ class SoftwareTarget : public ::testing::Test {
     std::unique_ptr<engine::SdlRenderer> renderer_;
 };
 
-TEST_F(SoftwareTarget, RunsOfOneTextureShareADrawCall) {
+// The same quad leaned a little: no rectangle, so it can only go as triangles.
+Quad skewed(const Texture* t) {
+    Quad q = quad(t, 0, 0, 10, 10);
+    q.corners[3].x += 3;
+    return q;
+}
+
+TEST_F(SoftwareTarget, PicturesAreOneCopyEachAndSkewedRunsShareADrawCall) {
     open(960, 640);
     RefPtr<Texture> a = solidTexture({255, 255, 255, 255}), b = solidTexture({0, 0, 0, 255});
     const struct {
-        std::vector<const Texture*> order;
+        std::vector<Quad> quads;
         std::size_t drawCalls;
     } cases[] = {
-        {{a, a, a}, 1},
-        {{a, b, a}, 3},
-        {{a, a, b, b, b, a}, 3},
+        {{quad(a, 0, 0, 10, 10), quad(a, 0, 0, 10, 10), quad(a, 0, 0, 10, 10)}, 3},
+        {{skewed(a), skewed(a), skewed(a)}, 1},
+        {{skewed(a), skewed(b), skewed(a)}, 3},
+        {{skewed(a), quad(a, 0, 0, 10, 10), skewed(a)}, 3},
+        // Nothing to see: faded out, off screen.
+        {{quad(a, 0, 0, 10, 10, Color4B(255, 255, 255, 0)), quad(a, -50, 0, -20, 10)}, 0},
         {{}, 0},
     };
     for (const auto& c : cases) {
-        std::vector<Quad> quads;
-        for (const Texture* t : c.order) quads.push_back(quad(t, 0, 0, 10, 10));
-        frame(quads);
-        EXPECT_EQ(renderer_->lastFrameQuads(), c.order.size());
+        frame(c.quads);
+        EXPECT_EQ(renderer_->lastFrameQuads(), c.quads.size());
         EXPECT_EQ(renderer_->lastFrameDrawCalls(), c.drawCalls);
     }
     // Each picture went to the device once, however many frames used it.
     EXPECT_EQ(renderer_->textureUploads(), 2u);
+}
+
+TEST_F(SoftwareTarget, UnchangedFramesAreNotDrawnAgainWhenAsked) {
+    open(960, 640);
+    RefPtr<Texture> a = solidTexture({255, 255, 255, 255}), b = solidTexture({255, 255, 255, 255});
+    const Quad still = quad(a, 0, 0, 10, 10);
+    frame({still});
+    frame({still});
+    EXPECT_TRUE(renderer_->lastFrameDrawn()) << "every frame draws unless asked";
+
+    renderer_->setSkipUnchangedFrames(true);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Quad> quads;
+        bool drawn;
+    } steps[] = {
+        {"the same quads as the frame drawn last", [] {}, {still}, false},
+        {"again", [] {}, {still}, false},
+        {"a quad moved", [] {}, {quad(a, 1, 0, 11, 10)}, true},
+        {"moved back", [] {}, {still}, true},
+        {"a tint", [] {}, {quad(a, 0, 0, 10, 10, Color4B(255, 0, 0, 255))}, true},
+        {"another texture", [] {}, {quad(b, 0, 0, 10, 10)}, true},
+        {"still that one", [] {}, {quad(b, 0, 0, 10, 10)}, false},
+        {"asked to redraw",
+         [this] { renderer_->redrawNextFrame(); },
+         {quad(b, 0, 0, 10, 10)},
+         true},
+        {"device lost", [this] { renderer_->invalidateTextures(); }, {quad(b, 0, 0, 10, 10)}, true},
+        {"nothing at all", [] {}, {}, true},
+        {"still nothing", [] {}, {}, false},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        frame(step.quads);
+        EXPECT_EQ(renderer_->lastFrameDrawn(), step.drawn) << step.what;
+        if (!step.drawn) {
+            EXPECT_EQ(renderer_->lastFrameDrawCalls(), 0u) << step.what;
+        }
+    }
 }
 
 TEST_F(SoftwareTarget, ShowAllLeavesBlackBarsAndClipsToTheDesignArea) {
@@ -166,21 +215,63 @@ RefPtr<Texture> quartersTexture() {
     return t;
 }
 
-TEST_F(SoftwareTarget, APictureStoredTurnedInItsPageIsDrawnUpright) {
+using Rgb = std::array<int, 3>;
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+TEST_F(SoftwareTarget, TurnedAndMirroredPicturesLandAsShown) {
     open(960, 640);
     RefPtr<Texture> t = quartersTexture();
-    // The page holds the picture turned a quarter clockwise, so the picture's bottom-left
-    // corner is the page's top-left: the same corner mapping a sprite makes for such a frame.
-    Quad turned{t,
-                {{0, 0, 0, 0}, {200, 0, 0, 1}, {0, 200, 1, 0}, {200, 200, 1, 1}},
-                Color4B(255, 255, 255, 255)};
-    frame({turned});
-    // Page (0,0) red lands bottom-left, page (1,0) green top-left, page (0,1) blue
-    // bottom-right, page (1,1) white top-right (view y runs down from 640).
-    EXPECT_EQ(pixel(50, 590), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(pixel(50, 490), (std::array<int, 3>{0, 255, 0}));
-    EXPECT_EQ(pixel(150, 590), (std::array<int, 3>{0, 0, 255}));
-    EXPECT_EQ(pixel(150, 490), (std::array<int, 3>{255, 255, 255}));
+    const Color4B opaque(255, 255, 255, 255);
+    const struct {
+        const char* what;
+        Quad quad;
+        Rgb bottomLeft, bottomRight, topLeft, topRight;  // of the 200 x 200 box on screen
+    } cases[] = {
+        {"upright", quad(t, 0, 0, 200, 200), kBlue, kWhite, kRed, kGreen},
+        {"mirrored",
+         {t, {{0, 0, 1, 1}, {200, 0, 0, 1}, {0, 200, 1, 0}, {200, 200, 0, 0}}, opaque},
+         kWhite,
+         kBlue,
+         kGreen,
+         kRed},
+        {"upside down",
+         {t, {{0, 0, 0, 0}, {200, 0, 1, 0}, {0, 200, 0, 1}, {200, 200, 1, 1}}, opaque},
+         kRed,
+         kGreen,
+         kBlue,
+         kWhite},
+        // The picture's bottom-left corner at the box's top-left: a quarter turn clockwise.
+        {"turned a quarter",
+         {t, {{0, 200, 0, 1}, {0, 0, 1, 1}, {200, 200, 0, 0}, {200, 0, 1, 0}}, opaque},
+         kWhite,
+         kGreen,
+         kBlue,
+         kRed},
+        {"turned half",
+         {t, {{200, 200, 0, 1}, {0, 200, 1, 1}, {200, 0, 0, 0}, {0, 0, 1, 0}}, opaque},
+         kGreen,
+         kRed,
+         kWhite,
+         kBlue},
+        // The page holds the picture turned a quarter clockwise, so the picture's bottom-left
+        // corner is the page's top-left: the same corner mapping a sprite makes for such a
+        // frame. Page (0,0) red lands bottom-left, (1,0) green top-left, (0,1) blue
+        // bottom-right, (1,1) white top-right.
+        {"stored turned in its page",
+         {t, {{0, 0, 0, 0}, {200, 0, 0, 1}, {0, 200, 1, 0}, {200, 200, 1, 1}}, opaque},
+         kRed,
+         kBlue,
+         kGreen,
+         kWhite},
+    };
+    for (const auto& c : cases) {
+        frame({c.quad});
+        // View y runs down from 640.
+        EXPECT_EQ(pixel(50, 590), c.bottomLeft) << c.what;
+        EXPECT_EQ(pixel(150, 590), c.bottomRight) << c.what;
+        EXPECT_EQ(pixel(50, 490), c.topLeft) << c.what;
+        EXPECT_EQ(pixel(150, 490), c.topRight) << c.what;
+    }
 }
 
 }  // namespace

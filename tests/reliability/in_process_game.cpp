@@ -1,6 +1,7 @@
 #include "in_process_game.h"
 
 #include "engine/engine.h"
+#include "engine/backend/recording_audio.h"
 #include "state/shared_class.h"
 
 namespace reliability {

@@ -10,6 +10,7 @@
 
 #include "app/game_application.h"
 #include "engine/renderer.h"
+#include "engine/backend/null_renderer.h"
 
 namespace reliability {
 

@@ -151,7 +151,8 @@ class JavaTextInGame : public ShellTest {};
 TEST_F(JavaTextInGame, NamesAreShownStoredAndLoggedAsTheTextTheyAre) {
     for (const std::string& name : kHostile) {
         SCOPED_TRACE(name.substr(0, 40));
-        const std::string text = pitcrew::validUtf8(name);
+        // What the screen can show: valid text, cut to 64 characters.
+        const std::string text = pitcrew::boundedText(pitcrew::validUtf8(name));
         start(QRN_Multiplayer::scene());
         pitcrew::TurnState state(pitcrew::kTurnStateSize, "0");
         state[pitcrew::kTurnOwnId] = state[pitcrew::kTurnHolderId] = name;
@@ -197,8 +198,15 @@ TEST(JavaText, UnitsFromJavaBecomeUtf8) {
         {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
         {u"%s%n\"\n", "%s%n\"\n"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(pitcrew::jni::utf8FromUtf16(c.units.data(), c.units.size()), c.utf8);
+        // The exact form the turn-state intake compares ids in gives the same text once made
+        // valid, and tells two different lone surrogates apart.
+        const std::string exact = pitcrew::jni::exactFromUtf16(c.units.data(), c.units.size());
+        EXPECT_EQ(pitcrew::validUtf8(exact), c.utf8);
+    }
+    const char16_t d800 = 0xD800, d801 = 0xD801;
+    EXPECT_NE(pitcrew::jni::exactFromUtf16(&d800, 1), pitcrew::jni::exactFromUtf16(&d801, 1));
 }
 
 // Through the real binary, a `turn` line as the manager's thread would deliver it.
@@ -224,6 +232,20 @@ TEST(JavaText, TheBinaryShowsAndKeepsATurnStatesNamesVerbatim) {
     }
     const json file = json::parse(reliability::slurp(game.settingsPath()));
     EXPECT_EQ(file["userName"], names.back());
+}
+
+// What Java can send, a script can: an unpaired surrogate escape and a byte that is not UTF-8
+// are taken and replaced as the Java path replaces them.
+TEST(JavaText, TheTurnCommandTakesWhatJavaSends) {
+    reliability::PitcrewRun game;
+    std::string turn = "[\"me\\ud800\",\"sam\"";
+    for (int i = 3; i <= 12; ++i) turn += ",\"0\"";
+    turn += ",\"me\\ud800\",\"Zo\xFF\\udc00\",\"Sam\"]";
+    const reliability::Outcome r =
+        game.run({"--script", "-"}, "wait 6\nturn " + turn + "\nframes 2\nstate\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json state = json::parse(reliability::linesOf(r.out).at(0));
+    EXPECT_EQ(state["settings"]["userName"], "Zo\uFFFD\uFFFD");
 }
 
 }  // namespace

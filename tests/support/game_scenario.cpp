@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/recording_audio.h"
 #include "game/car.h"
 #include "game/hud.h"
 #include "game/lug_ring.h"

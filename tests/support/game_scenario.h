@@ -7,6 +7,8 @@
 #include "engine/audio.h"
 #include "engine/geometry.h"
 #include "engine/renderer.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/recording_audio.h"
 #include "game/pit_task.h"
 #include "game/single_in_game.h"
 

@@ -9,6 +9,7 @@
 
 #include "layout/vq_scene_mgr.h"
 #include "state/shared_class.h"
+#include "engine/backend/recording_audio.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60;

@@ -8,7 +8,6 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/geometry.h"
-#include "engine/java_bridge.h"
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/log.h"

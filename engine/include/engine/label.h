@@ -52,6 +52,8 @@ public:
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
     void setString(const std::string& text) override;
     const std::string& getString() const override { return text_; }
+    const std::string& getFontName() const { return fontName_; }
+    float getFontSize() const { return fontSize_; }
 
 private:
     LabelTTF() = default;

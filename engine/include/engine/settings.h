@@ -1,53 +1,112 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
-#include <variant>
+#include <thread>
+#include <vector>
+
+#include "engine/settings_table.h"
 
 namespace engine {
 
-using SettingValue = std::variant<bool, float, std::string>;
-
 // The key/value store the game keeps between launches: one JSON object in one file.
-// Reads of a missing key (or of a key holding another type) return the caller's default.
-// Writes are kept in memory and written out by flush(), which the director calls at the
-// end of a frame in which something changed, on pause and on exit. A flush writes a
-// temporary file, syncs it and renames it over the old one, so a crash leaves either the
-// old or the new file, never a torn one.
+//
+// Every change is an edit, applied to the values in memory at once and, when the store is
+// saved, applied again to what the file holds at that moment: a writer thread takes the
+// file's lock, re-reads it, replays the edits not yet written in the order they were made,
+// writes a temporary file, syncs it and renames it over the old one. So a crash leaves the
+// old or the new file, never a torn one; saves are never reordered; and two copies of the
+// game on one file keep each other's keys (an edit that reads what it changes, such as an
+// insert into the best times, works on the stored table, not on this copy's older one).
+// The table written becomes the values in memory (with the later edits replayed on it).
 class Settings {
-public:
+  public:
+    using Edit = std::function<void(SettingsTable&)>;
+
     static Settings& instance();
 
-    // Opens (or creates on first flush) the store at `path`. An unreadable or corrupt file is
-    // reported once in the log, moved aside to "<path>.corrupt" (never deleted) and replaced
-    // by an empty store.
+    // Opens (or creates on the first save) the store at `path`; "" keeps it in memory only.
+    // Waits for the saves of a store opened before and forgets its unwritten edits. A file
+    // that is not a table is reported once in the log and moved aside to "<path>.corrupt"
+    // (never deleted). A file that cannot be read nor moved aside is never written over:
+    // saves then stay in memory, saying so once, until the file can be read or moved aside.
     void open(const std::string& path);
     const std::string& path() const { return path_; }
     // The default location: $XDG_DATA_HOME/pitcrew/settings.json, else
     // ~/.local/share/pitcrew/settings.json.
     static std::string defaultPath();
 
-    bool getBool(const std::string& key, bool def = false) const;
-    float getFloat(const std::string& key, float def = 0.0f) const;
-    std::string getString(const std::string& key, const std::string& def = "") const;
+    bool getBool(const std::string& key, bool def = false) const {
+        return table_.getBool(key, def);
+    }
+    float getFloat(const std::string& key, float def = 0.0f) const {
+        return table_.getFloat(key, def);
+    }
+    std::string getString(const std::string& key, const std::string& def = "") const {
+        return table_.getString(key, def);
+    }
+    bool hasKey(const std::string& key) const { return table_.hasKey(key); }
+    const std::map<std::string, SettingValue>& values() const { return table_.values(); }
+    const SettingsTable& table() const { return table_; }
+
     void setBool(const std::string& key, bool value);
     void setFloat(const std::string& key, float value);
     void setString(const std::string& key, const std::string& value);
-    bool hasKey(const std::string& key) const;
-    const std::map<std::string, SettingValue>& values() const { return values_; }
+    // `edit` must depend only on the table it is given and what it captured: it runs now on
+    // this thread and later on the writer's, against the stored table.
+    void edit(Edit edit);
 
-    bool isDirty() const { return dirty_; }
-    // Writes the store if it changed since the last flush. False (and a log line) when the
-    // file cannot be written; the values stay in memory and dirty.
+    // True while some edit is not yet in the file.
+    bool isDirty() const;
+    // Takes in the table the writer thread last wrote (what other copies stored included),
+    // then starts writing every edit made so far on that thread and returns at once (the
+    // director calls it at the end of every frame). After a failed write it retries at most
+    // once a second.
+    void save();
+    // Writes every edit made so far and waits for it: true once they are in the file. False
+    // (and a log line, once until something changes) when the file cannot be written; the
+    // values stay in memory and dirty.
     bool flush();
-    // Forgets every value without touching the file (tests).
+    // Forgets every value and unwritten edit without touching the file (tests).
     void clearInMemory();
 
-private:
+  private:
+    struct PendingEdit {
+        std::uint64_t number;
+        Edit edit;
+    };
+    struct Written;  // one pass of the writer, filled in on its thread
+
+    // Called with mutex_ held through `lock`.
+    void startWriter(std::unique_lock<std::mutex>& lock);
+    void writerLoop();
+    Written writeOnce(const std::string& path, std::vector<Edit> edits, SettingsTable base) const;
+    void waitForWriter(std::unique_lock<std::mutex>& lock);
+    // Game thread: takes in what the writer finished (the stored table, its log lines).
+    void takeWrittenResults();
+
     std::string path_;
-    std::map<std::string, SettingValue> values_;
-    bool dirty_ = false;
-    std::string lastWriteError_;  // so a failing disk is reported once, not every frame
+    SettingsTable table_;         // game thread: what the game reads
+    std::uint64_t lastEdit_ = 0;  // game thread: number of the newest edit
+
+    mutable std::mutex mutex_;  // guards everything below
+    std::condition_variable writerIdle_;
+    std::thread writer_;
+    bool writerRunning_ = false;
+    std::vector<PendingEdit> unwritten_;  // edits not yet in the file, oldest first
+    std::uint64_t handedOver_ = 0;        // edits up to this number are to be written
+    std::uint64_t written_ = 0;           // edits up to this number are in the file
+    SettingsTable lastStored_;            // the table the file held after our last read/write
+    bool storedFresh_ = false;            // lastStored_ changed since the game thread took it
+    bool lastPassFailed_ = false;
+    std::chrono::steady_clock::time_point failedAt_;
+    std::string lastReport_;            // so a failing disk is reported once, not every frame
+    std::vector<std::string> reports_;  // log lines for the game thread to write
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 // lost device can be rebuilt without going back to disk.
 class Texture : public Ref {
 public:
-    // Decodes an image file (PNG and what else the image library knows). Null on failure,
+    // Decodes a picture file through the backend's decoder (see platform_hooks.h). Null on failure,
     // with one log line naming the file and the reason.
     static Texture* createFromFile(const std::string& path);
     static Texture* createFromPixels(int width, int height, std::vector<std::uint8_t> rgba);

@@ -18,13 +18,14 @@ import java.util.concurrent.TimeUnit;
  * against an offline opponent: a random player is "Speedy Sam", a friend is picked from a small
  * list. The match is kept in a file so it survives restarts: the system property {@code
  * pitcrew.matchFile}, else the environment variable {@code PITCREW_MATCH_FILE}, else {@code
- * $XDG_DATA_HOME/pitcrew/match.properties} (by default under {@code ~/.local/share}). After the
+ * match.properties} beside the game's settings file (see {@link #matchFile}). After the
  * local player's score, the opponent plays the same round a moment later ({@code
  * pitcrew.opponentDelayMs}, 1500 by default). When both have played five rounds the match is
  * over; the next request for an opponent starts a new one, and so does asking for the other
  * kind of opponent than the stored match's.
  *
- * <p>All turn states are delivered from the manager's own thread, never from the caller's.
+ * <p>All turn states are delivered from the manager's own thread, never from the caller's, in
+ * the order they were made. Its messages go to the game's log.
  */
 public final class AppWarpManager {
     /** Hears what the manager is told and what it reports; for hosts that watch a match. */
@@ -51,6 +52,7 @@ public final class AppWarpManager {
     private static volatile Listener listener;
     // Touched by the worker thread only.
     private static boolean gameMissingLogged;
+    private static volatile boolean gameLogMissing;
 
     private AppWarpManager() {}
 
@@ -68,8 +70,11 @@ public final class AppWarpManager {
     public static void updateScore(String user, String score) {
         Listener watcher = listener;
         if (watcher != null) watcher.scoreReported(user, score);
-        String[] state;
-        boolean opponentToPlay;
+        // A round's score is stored and shown as text; without one there is nothing to keep.
+        if (score == null) {
+            log("score ignored: it is null, not a time text");
+            return;
+        }
         synchronized (AppWarpManager.class) {
             LocalMatch current = currentMatch();
             if (current == null || !current.localToPlay()) {
@@ -78,11 +83,8 @@ public final class AppWarpManager {
             }
             if (!current.recordLocal(score)) log("score " + score + " ignored: no round left");
             save(current);
-            state = current.parameters();
-            opponentToPlay = current.opponentToPlay();
+            publish(current);
         }
-        worker.execute(() -> deliver(state));
-        if (opponentToPlay) scheduleOpponent();
     }
 
     public static void setListener(Listener watcher) {
@@ -101,8 +103,6 @@ public final class AppWarpManager {
             String opponentName);
 
     private static void open(String kind) {
-        String[] state;
-        boolean opponentToPlay;
         synchronized (AppWarpManager.class) {
             LocalMatch current = currentMatch();
             if (current == null || current.isOver() || !current.kind.equals(kind)) {
@@ -111,12 +111,31 @@ public final class AppWarpManager {
                 save(current);
             }
             match = current;
-            state = current.parameters();
-            opponentToPlay = current.opponentToPlay();
+            // Left off in the middle of the opponent's turn (the game was closed): it plays now.
+            publish(current);
         }
-        worker.execute(() -> deliver(state));
-        // Left off in the middle of the opponent's turn (the game was closed): it plays now.
-        if (opponentToPlay) scheduleOpponent();
+    }
+
+    /**
+     * Hands the game the match as it is now, and lets the opponent play when it is its turn.
+     * Called with the class lock held: states are queued on the one worker thread in the
+     * order they were made, so the game never hears an older state after a newer one.
+     */
+    private static void publish(LocalMatch current) {
+        String[] state = current.parameters();
+        worker.execute(logged("delivering a turn state", () -> deliver(state)));
+        if (current.opponentToPlay()) scheduleOpponent();
+    }
+
+    /** {@code task}, with whatever it throws said in one log line instead of lost. */
+    private static Runnable logged(String what, Runnable task) {
+        return () -> {
+            try {
+                task.run();
+            } catch (Throwable thrown) {
+                log(what + " failed: " + thrown);
+            }
+        };
     }
 
     private static LocalMatch newMatch(String kind) {
@@ -129,11 +148,11 @@ public final class AppWarpManager {
 
     private static void scheduleOpponent() {
         long delay = Long.getLong("pitcrew.opponentDelayMs", DEFAULT_OPPONENT_DELAY_MS);
-        worker.schedule(AppWarpManager::opponentPlays, delay, TimeUnit.MILLISECONDS);
+        worker.schedule(logged("the opponent's turn", AppWarpManager::opponentPlays), delay,
+                TimeUnit.MILLISECONDS);
     }
 
     private static void opponentPlays() {
-        String[] state;
         synchronized (AppWarpManager.class) {
             LocalMatch current = currentMatch();
             if (current == null || !current.opponentToPlay()) return;
@@ -142,9 +161,8 @@ public final class AppWarpManager {
             current.recordOpponent(opponent.playRound(random));
             save(current);
             if (current.isOver()) log("match against " + current.opponentName + " is over");
-            state = current.parameters();
+            publish(current);
         }
-        deliver(state);
     }
 
     private static void deliver(String[] p) {
@@ -163,10 +181,14 @@ public final class AppWarpManager {
     private static LocalMatch currentMatch() {
         if (!matchLoaded) {
             matchLoaded = true;
+            Path file = matchFile();
+            LocalMatch.removeStaleTemporaries(file);
             try {
-                match = LocalMatch.load(matchFile());
+                match = LocalMatch.load(file);
             } catch (IOException | RuntimeException e) {
-                log("stored match unreadable, a new one starts: " + e.getMessage());
+                // Kept for whoever wants to look at it; the new match never writes over it.
+                log("match " + file + ": " + e.getMessage() + "; " + LocalMatch.moveAside(file)
+                        + ", a new match starts");
             }
         }
         return match;
@@ -175,15 +197,22 @@ public final class AppWarpManager {
     private static void save(LocalMatch current) {
         try {
             current.save(matchFile());
-        } catch (IOException e) {
-            log("match not saved to " + matchFile() + ": " + e);
+        } catch (IOException | RuntimeException e) {
+            log("match " + matchFile() + ": not saved (" + e + ")");
         }
     }
 
+    /**
+     * The system property {@code pitcrew.matchFile}, else {@code PITCREW_MATCH_FILE}, else
+     * {@code match.properties} in the folder of the game's settings file (the property {@code
+     * pitcrew.dataDir}, which the game sets), else in {@code $XDG_DATA_HOME/pitcrew}.
+     */
     private static Path matchFile() {
         String path = System.getProperty("pitcrew.matchFile");
         if (path == null || path.isEmpty()) path = System.getenv("PITCREW_MATCH_FILE");
         if (path != null && !path.isEmpty()) return Paths.get(path);
+        String dataDir = System.getProperty("pitcrew.dataDir");
+        if (dataDir != null && !dataDir.isEmpty()) return Paths.get(dataDir, "match.properties");
         String dataHome = System.getenv("XDG_DATA_HOME");
         Path base = dataHome != null && !dataHome.isEmpty()
                 ? Paths.get(dataHome)
@@ -196,7 +225,20 @@ public final class AppWarpManager {
         return seed != null ? new Random(seed) : new Random();
     }
 
-    private static void log(String line) {
-        System.err.println("AppWarpManager: " + line);
+    /** Writes one line to the game's log (standard error when no game library is loaded). */
+    static void log(String line) {
+        String text = "AppWarpManager: " + line;
+        if (!gameLogMissing) {
+            try {
+                nativeLog(text);
+                return;
+            } catch (UnsatisfiedLinkError e) {
+                gameLogMissing = true;
+            }
+        }
+        System.err.println(text);
     }
+
+    /** One line for the game's own log. */
+    static native void nativeLog(String line);
 }

@@ -1,11 +1,16 @@
 package com.tolbin.appwarp;
 
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.OutputStream;
+import java.nio.ByteBuffer;
+import java.nio.channels.FileChannel;
+import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.StandardOpenOption;
 import java.util.Arrays;
 import java.util.Properties;
 
@@ -98,7 +103,10 @@ final class LocalMatch {
         return -1;
     }
 
-    /** Writes a temporary file and renames it over the old one, so a crash never tears it. */
+    /**
+     * Writes a temporary file, syncs it and renames it over the old one (then syncs the folder),
+     * so a crash or a power cut leaves the old match or the new one, never a torn file.
+     */
     void save(Path file) throws IOException {
         Properties p = new Properties();
         p.setProperty("kind", kind);
@@ -111,14 +119,62 @@ final class LocalMatch {
             p.setProperty("own" + (i + 1), own[i]);
             p.setProperty("opp" + (i + 1), opp[i]);
         }
+        ByteArrayOutputStream text = new ByteArrayOutputStream();
+        p.store(text, "Pit Crew match");
         Path dir = file.toAbsolutePath().getParent();
         Files.createDirectories(dir);
-        Path temporary = Files.createTempFile(dir, "match", ".tmp");
-        try (OutputStream out = Files.newOutputStream(temporary)) {
-            p.store(out, "Pit Crew match");
+        Path temporary = Files.createTempFile(dir, temporaryPrefix(file), "");
+        try {
+            try (FileChannel out = FileChannel.open(temporary, StandardOpenOption.WRITE)) {
+                ByteBuffer bytes = ByteBuffer.wrap(text.toByteArray());
+                while (bytes.hasRemaining()) out.write(bytes);
+                out.force(true);
+            }
+            Files.move(temporary, file, StandardCopyOption.REPLACE_EXISTING,
+                    StandardCopyOption.ATOMIC_MOVE);
+        } catch (IOException | RuntimeException e) {
+            Files.deleteIfExists(temporary);
+            throw e;
         }
-        Files.move(temporary, file, StandardCopyOption.REPLACE_EXISTING,
-                StandardCopyOption.ATOMIC_MOVE);
+        // The rename is durable only once the folder is synced (Linux allows it on a folder).
+        try (FileChannel folder = FileChannel.open(dir, StandardOpenOption.READ)) {
+            folder.force(true);
+        } catch (IOException e) {
+            // Not every system lets a folder be opened; the file itself is synced.
+        }
+    }
+
+    /** A save's temporary file: hidden, named after the file, a name no person would pick. */
+    private static String temporaryPrefix(Path file) {
+        return "." + file.getFileName() + ".tmp-";
+    }
+
+    /** Removes the temporary files saves cut short by a crash left beside {@code file}. */
+    static void removeStaleTemporaries(Path file) {
+        Path dir = file.toAbsolutePath().getParent();
+        if (dir == null || !Files.isDirectory(dir)) return;
+        try (DirectoryStream<Path> temporaries =
+                        Files.newDirectoryStream(dir, temporaryPrefix(file) + "*")) {
+            for (Path temporary : temporaries) {
+                if (Files.isRegularFile(temporary, LinkOption.NOFOLLOW_LINKS))
+                    Files.deleteIfExists(temporary);
+            }
+        } catch (IOException | RuntimeException e) {
+            AppWarpManager.log("match " + file + ": its old temporary files stay (" + e + ")");
+        }
+    }
+
+    /** Moves a damaged {@code file} to the first free "file.corrupt[.N]"; says where. */
+    static String moveAside(Path file) {
+        Path aside = file.resolveSibling(file.getFileName() + ".corrupt");
+        for (int n = 1; Files.exists(aside, LinkOption.NOFOLLOW_LINKS); n++)
+            aside = file.resolveSibling(file.getFileName() + ".corrupt." + n);
+        try {
+            Files.move(file, aside);
+            return "moved to " + aside;
+        } catch (IOException | RuntimeException e) {
+            return "could not be moved aside (" + e + ")";
+        }
     }
 
     /** The stored match, or null when there is none or the file cannot be read. */
@@ -130,7 +186,7 @@ final class LocalMatch {
         }
         String[] names = {"kind", "localId", "localName", "opponentId", "opponentName", "turn"};
         for (String name : names) {
-            if (p.getProperty(name) == null) throw new IOException("no " + name + " in " + file);
+            if (p.getProperty(name) == null) throw new IOException("no " + name);
         }
         LocalMatch match = new LocalMatch(p.getProperty("kind"), p.getProperty("localId"),
                 p.getProperty("localName"), p.getProperty("opponentId"),

@@ -18,7 +18,21 @@ public final class GameRenderer {
         System.load(path);
     }
 
-    /** Where the assets are and where the settings store lives (empty: its default place). */
+    /**
+     * Where the assets are and where the settings store lives (empty: its default place). The
+     * multiplayer manager keeps its match file beside the settings file.
+     */
+    public static void setup(String assetDir, String settingsPath) {
+        if (settingsPath != null && !settingsPath.isEmpty()) {
+            java.nio.file.Path folder =
+                    java.nio.file.Paths.get(settingsPath).toAbsolutePath().getParent();
+            if (folder != null && System.getProperty("pitcrew.dataDir") == null)
+                System.setProperty("pitcrew.dataDir", folder.toString());
+        }
+        nativeSetup(assetDir, settingsPath);
+    }
+
+    /** What {@link #setup} hands the library. */
     public static native void nativeSetup(String assetDir, String settingsPath);
 
     /** The drawing surface exists, {@code width} by {@code height} pixels. */

@@ -54,7 +54,7 @@ public final class TestHost {
         System.setProperty("pitcrew.matchFile", host.matchFile.toString());
         System.setProperty("pitcrew.opponentDelayMs", "300");
         GameRenderer.loadLibrary(Paths.get(args[0]).toAbsolutePath().toString());
-        GameRenderer.nativeSetup(args[1], work.resolve("settings.json").toString());
+        GameRenderer.setup(args[1], work.resolve("settings.json").toString());
         GameRenderer.nativeInit(WIDTH, HEIGHT);
         host.playOneTurn();
         if (host.failures.isEmpty()) {

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/renderer.h"
+
+namespace engine {
+
+class OpacityMap;
+
+// Draws the quads of a frame through an SDL_Renderer (a window's or a software one) the way
+// the pictures stand on the screen: a quad that is a rectangle is one SDL_RenderCopy of its
+// texture's rectangle (pictures mirrored, turned by whole quarters or stored turned in their
+// page come from a copy made once that stands as shown; other angles use SDL_RenderCopyEx),
+// without blending where the picture is opaque and not faded; the clear is left out when the
+// first picture is opaque and covers the whole output. Skewed quads go as triangles, one
+// SDL_RenderGeometry call per run sharing a texture. Quads that cannot change a pixel (fully
+// transparent, or wholly outside the design area) are counted but not drawn.
+// Textures are uploaded on first use and again when their pixels change; the device copy
+// goes when the Texture dies. The SDL_Renderer stays the caller's: it must outlive this
+// object, and presenting the frame is the caller's job too.
+class SdlRenderer : public Renderer {
+  public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clips drawing to the design area when it does not fill the output (black bars around
+    // it). When the output is not the size the viewport was made for (an off-screen shot of
+    // a windowed game), the show-all fit is worked out again for the output.
+    void beginFrame(const Viewport& viewport) override;
+    void drawQuad(const Quad& quad) override;
+    // Draws the frame's quads (drawing waits until the whole frame is known).
+    void endFrame() override;
+    void invalidateTextures() override;
+
+    // With this on, a frame whose quads, textures and fit are those of the frame drawn last
+    // is not drawn at all (lastFrameDrawn() false), so a window can leave the screen as it
+    // is and skip presenting. Off by default: every frame draws.
+    void setSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    // The next frame draws even when unchanged (the window was uncovered, the output lost).
+    void redrawNextFrame() { forceRedraw_ = true; }
+    bool lastFrameDrawn() const { return lastDrawn_; }
+
+    // Counts of the last finished frame: quads handed in, and SDL draw calls made (a copy,
+    // or a run of triangles).
+    std::size_t lastFrameQuads() const { return lastQuads_; }
+    std::size_t lastFrameDrawCalls() const { return lastDrawCalls_; }
+    // Device copies currently held, and uploads made since construction.
+    std::size_t residentTextures() const { return textures_.size(); }
+    std::uint64_t textureUploads() const { return uploads_; }
+    // The fit used by the current (or last) frame.
+    const Viewport& viewport() const { return viewport_; }
+
+  private:
+    struct DeviceTexture {
+        SDL_Texture* texture =
+            nullptr;  // null when the upload failed; not retried until it changes
+        std::uint64_t generation = 0;
+        std::shared_ptr<const OpacityMap> opacity;
+    };
+    // A picture copied once the way it stands on the screen.
+    struct ShownCopy {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool opaque = false;
+    };
+    // Texture uid, generation, source rectangle and the shape (turn, mirror) of the copy.
+    using ShownKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, int>;
+    struct Recorded {
+        Quad quad;
+        std::uint64_t uid, generation;
+        bool operator==(const Recorded& o) const;
+    };
+
+    static void onTextureDestroyed(std::uint64_t uid, void* self);
+    void forget(std::uint64_t uid);
+    DeviceTexture* deviceTexture(const Texture& texture);
+    const ShownCopy* shownCopy(const Texture& texture, const struct QuadPlacement& placement);
+    // False for a quad that cannot change a pixel: fully transparent, or wholly outside the
+    // design area. `corners` are its corners in view pixels.
+    bool reachesDesignArea(const Quad& quad, const SDL_Vertex (&corners)[4]) const;
+    void toView(const Quad& quad, SDL_Vertex (&corners)[4]) const;
+    bool coversOutputOpaque(const Quad& quad);
+    void drawFrame();
+    void drawOne(const Quad& quad);
+    void addTriangles(const Quad& quad, const SDL_Vertex (&corners)[4]);
+    void flush();
+
+    SDL_Renderer* sdl_;
+    Viewport viewport_;
+    int outputW_ = 0, outputH_ = 0;
+    std::unordered_map<std::uint64_t, DeviceTexture> textures_;
+    std::map<ShownKey, ShownCopy> shown_;
+    std::vector<Recorded> frame_, drawn_;
+    Viewport drawnViewport_;
+    bool skipUnchanged_ = false, forceRedraw_ = true, lastDrawn_ = false;
+    const Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::size_t drawCalls_ = 0;
+    std::size_t lastQuads_ = 0, lastDrawCalls_ = 0;
+    std::uint64_t uploads_ = 0;
+};
+
+// The show-all fit of `design` into a view of `view` pixels: uniform scale by the smaller
+// ratio, centred, bars on the remaining sides.
+Viewport showAllViewport(const Size& view, const Size& design);
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Where a picture is not fully opaque, row by row, so a region of it known to be opaque can be
+// copied to the screen without blending (a plain copy is several times cheaper in software).
+class OpacityMap {
+  public:
+    OpacityMap() = default;
+    // `rgba`: straight RGBA rows of `width` pixels; empty leaves every region translucent.
+    OpacityMap(const std::vector<std::uint8_t>& rgba, int width, int height);
+    bool opaque(const SDL_Rect& region) const;
+
+  private:
+    // Per row the first and last x whose alpha is below 255; first > last: none.
+    std::vector<std::pair<int, int>> translucent_;
+};
+
+// A region of a page as it stands on the screen: made upright when stored turned a quarter
+// clockwise, mirrored, then turned `quarterTurns` quarters clockwise. Straight RGBA.
+std::vector<std::uint8_t> shownPixels(const std::vector<std::uint8_t>& page, int pageWidth,
+                                      const SDL_Rect& region, bool storedTurned, bool flipX,
+                                      bool flipY, int quarterTurns, int* width, int* height);
+
+}  // namespace engine

@@ -1,0 +1,357 @@
+#include "engine/backend/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log.h"
+#include "engine/texture.h"
+#include "picture_shapes.h"
+#include "quad_placement.h"
+
+namespace engine {
+
+Viewport showAllViewport(const Size& view, const Size& design) {
+    Viewport v;
+    v.viewSize = view;
+    v.designSize = design;
+    if (design.width <= 0 || design.height <= 0) return v;
+    v.scale = std::min(view.width / design.width, view.height / design.height);
+    float w = design.width * v.scale, h = design.height * v.scale;
+    v.designArea = Rect((view.width - w) / 2, (view.height - h) / 2, w, h);
+    return v;
+}
+
+namespace {
+
+bool sameViewport(const Viewport& a, const Viewport& b) {
+    return a.viewSize == b.viewSize && a.designSize == b.designSize && a.scale == b.scale &&
+           a.designArea.origin.x == b.designArea.origin.x &&
+           a.designArea.origin.y == b.designArea.origin.y && a.designArea.size == b.designArea.size;
+}
+
+SDL_Texture* upload(SDL_Renderer* sdl, const std::uint8_t* rgba, int w, int h) {
+    SDL_Texture* device =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (device && SDL_UpdateTexture(device, nullptr, rgba, w * 4) == 0) {
+        SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
+        return device;
+    }
+    if (device) SDL_DestroyTexture(device);
+    return nullptr;
+}
+
+}  // namespace
+
+bool SdlRenderer::Recorded::operator==(const Recorded& o) const {
+    if (uid != o.uid || generation != o.generation) return false;
+    const Color4B &a = quad.color, &b = o.quad.color;
+    if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+    for (int i = 0; i < 4; ++i) {
+        const Vertex &p = quad.corners[i], &q = o.quad.corners[i];
+        if (p.x != q.x || p.y != q.y || p.u != q.u || p.v != q.v) return false;
+    }
+    return true;
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl_(renderer) {
+    Texture::addDestroyListener(&SdlRenderer::onTextureDestroyed, this);
+}
+
+SdlRenderer::~SdlRenderer() {
+    Texture::removeDestroyListener(&SdlRenderer::onTextureDestroyed, this);
+    invalidateTextures();
+}
+
+void SdlRenderer::onTextureDestroyed(std::uint64_t uid, void* self) {
+    static_cast<SdlRenderer*>(self)->forget(uid);
+}
+
+void SdlRenderer::forget(std::uint64_t uid) {
+    if (auto it = textures_.find(uid); it != textures_.end()) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+    for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
+         it != shown_.end() && std::get<0>(it->first) == uid;) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = shown_.erase(it);
+    }
+    // A later texture could reuse the dead one's address; its uid tells them apart.
+    forceRedraw_ = true;
+}
+
+void SdlRenderer::invalidateTextures() {
+    for (auto& entry : textures_)
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    textures_.clear();
+    for (auto& entry : shown_)
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+    shown_.clear();
+    forceRedraw_ = true;
+}
+
+void SdlRenderer::beginFrame(const Viewport& viewport) {
+    SDL_GetRendererOutputSize(sdl_, &outputW_, &outputH_);
+    const Size output{float(outputW_), float(outputH_)};
+    viewport_ =
+        output == viewport.viewSize ? viewport : showAllViewport(output, viewport.designSize);
+    frame_.clear();
+}
+
+void SdlRenderer::drawQuad(const Quad& quad) {
+    frame_.push_back(Recorded{quad, quad.texture ? quad.texture->uid() : 0,
+                              quad.texture ? quad.texture->generation() : 0});
+}
+
+void SdlRenderer::endFrame() {
+    lastQuads_ = frame_.size();
+    const bool unchanged =
+        !forceRedraw_ && sameViewport(viewport_, drawnViewport_) && frame_ == drawn_;
+    if (skipUnchanged_ && unchanged) {
+        lastDrawn_ = false;
+        lastDrawCalls_ = 0;
+        return;
+    }
+    forceRedraw_ = false;
+    drawFrame();
+    drawn_.swap(frame_);
+    drawnViewport_ = viewport_;
+    lastDrawn_ = true;
+}
+
+SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
+    auto it = textures_.find(texture.uid());
+    if (it != textures_.end()) {
+        if (it->second.generation == texture.generation()) return &it->second;
+        forget(texture.uid());
+    }
+    DeviceTexture entry;
+    entry.generation = texture.generation();
+    const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    if (w > 0 && h > 0 && pixels.size() >= std::size_t(w) * h * 4) {
+        entry.texture = upload(sdl_, pixels.data(), w, h);
+        if (!entry.texture) {
+            log("renderer: cannot upload %s (%dx%d): %s", texture.sourcePath().c_str(), w, h,
+                SDL_GetError());
+        } else {
+            ++uploads_;
+            entry.opacity = std::make_shared<OpacityMap>(pixels, w, h);
+        }
+    }
+    return &(textures_[texture.uid()] = std::move(entry));
+}
+
+const SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture,
+                                                     const QuadPlacement& p) {
+    const int turns = std::max(p.quarterTurns, 0);
+    const int shape =
+        (p.storedTurned ? 1 : 0) | (p.flipX ? 2 : 0) | (p.flipY ? 4 : 0) | (turns << 3);
+    const ShownKey key{texture.uid(), texture.generation(), p.source.x, p.source.y,
+                       p.source.w,    p.source.h,           shape};
+    if (auto it = shown_.find(key); it != shown_.end()) return &it->second;
+    const int pw = texture.pixelsWide(), ph = texture.pixelsHigh();
+    const SDL_Rect& r = p.source;
+    const std::vector<std::uint8_t>& page = texture.pixels();
+    // Without the pixels at hand (or for a rectangle outside the page) there is no copy.
+    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > pw || r.y + r.h > ph ||
+        page.size() < std::size_t(pw) * std::size_t(ph) * 4)
+        return nullptr;
+    ShownCopy copy;
+    const std::vector<std::uint8_t> pixels = shownPixels(page, pw, r, p.storedTurned, p.flipX,
+                                                         p.flipY, turns, &copy.width, &copy.height);
+    copy.texture = upload(sdl_, pixels.data(), copy.width, copy.height);
+    if (!copy.texture) return nullptr;
+    const DeviceTexture* device = deviceTexture(texture);
+    copy.opaque = device && device->opacity && device->opacity->opaque(r);
+    return &(shown_[key] = copy);
+}
+
+void SdlRenderer::toView(const Quad& quad, SDL_Vertex (&corners)[4]) const {
+    const Rect& area = viewport_.designArea;
+    const float scale = viewport_.scale;
+    const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+    for (int i = 0; i < 4; ++i) {
+        const Vertex& c = quad.corners[i];
+        corners[i].position.x = area.minX() + c.x * scale;
+        corners[i].position.y = area.maxY() - c.y * scale;
+        corners[i].color = color;
+        corners[i].tex_coord.x = c.u;
+        corners[i].tex_coord.y = c.v;
+    }
+}
+
+bool SdlRenderer::reachesDesignArea(const Quad& quad, const SDL_Vertex (&corners)[4]) const {
+    // Blending a fully transparent quad leaves every pixel as it was.
+    if (quad.color.a == 0) return false;
+    float minX = corners[0].position.x, maxX = minX;
+    float minY = corners[0].position.y, maxY = minY;
+    for (const SDL_Vertex& v : corners) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    // Drawing is clipped to the design area (its rounded pixels: a pixel of margin).
+    const Rect& area = viewport_.designArea;
+    constexpr float kMargin = 1;
+    return maxX > area.minX() - kMargin && minX < area.maxX() + kMargin &&
+           maxY > area.minY() - kMargin && minY < area.maxY() + kMargin;
+}
+
+bool SdlRenderer::coversOutputOpaque(const Quad& quad) {
+    if (!quad.texture || quad.color.a != 255) return false;
+    SDL_Vertex corners[4];
+    toView(quad, corners);
+    const QuadPlacement p =
+        placeQuad(corners, quad.texture->pixelsWide(), quad.texture->pixelsHigh());
+    if (!p.rectangle || p.quarterTurns < 0) return false;
+    const SDL_Rect shown = pixelRect(turnedBox(p.box, p.quarterTurns));
+    if (shown.x > 0 || shown.y > 0 || shown.x + shown.w < outputW_ || shown.y + shown.h < outputH_)
+        return false;
+    const DeviceTexture* device = deviceTexture(*quad.texture);
+    return device && device->texture && device->opacity && device->opacity->opaque(p.source);
+}
+
+void SdlRenderer::drawFrame() {
+    drawCalls_ = 0;
+    batchTexture_ = nullptr;
+    vertices_.clear();
+    indices_.clear();
+
+    // Whatever pokes past the design area stays under the bars, as on the phone.
+    const Rect& area = viewport_.designArea;
+    const SDL_Rect clip{int(std::lround(area.minX())), int(std::lround(area.minY())),
+                        int(std::lround(area.size.width)), int(std::lround(area.size.height))};
+    const bool fills =
+        clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= outputW_ && clip.y + clip.h >= outputH_;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    // An opaque picture over the whole output leaves nothing of a clear to see.
+    if (frame_.empty() || !fills || !coversOutputOpaque(frame_.front().quad)) {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
+    if (!fills) SDL_RenderSetClipRect(sdl_, &clip);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    for (const Recorded& r : frame_) drawOne(r.quad);
+    flush();
+    lastDrawCalls_ = drawCalls_;
+}
+
+void SdlRenderer::drawOne(const Quad& quad) {
+    SDL_Vertex corners[4];
+    toView(quad, corners);
+    if (!reachesDesignArea(quad, corners)) {
+        // The device copy is made all the same, so a picture that fades in or slides in is
+        // uploaded when it first comes, not in the frame it first shows.
+        if (quad.texture) deviceTexture(*quad.texture);
+        return;
+    }
+    if (!quad.texture) {
+        addTriangles(quad, corners);
+        return;
+    }
+    const QuadPlacement p =
+        placeQuad(corners, quad.texture->pixelsWide(), quad.texture->pixelsHigh());
+    if (!p.rectangle) {
+        addTriangles(quad, corners);
+        return;
+    }
+    DeviceTexture* device = deviceTexture(*quad.texture);
+    if (!device->texture) return;
+    const bool plain = !p.storedTurned && !p.flipX && !p.flipY && p.quarterTurns == 0;
+    const ShownCopy* copy = nullptr;
+    SDL_FRect box = p.box;
+    double angle = p.angle;
+    bool flipX = p.flipX, flipY = p.flipY;
+    if (!plain && p.quarterTurns >= 0) {
+        // Turned by whole quarters and mirrored: a copy made once, standing as shown.
+        copy = shownCopy(*quad.texture, p);
+        if (copy) {
+            box = turnedBox(p.box, p.quarterTurns);
+            angle = 0;
+            flipX = flipY = false;
+        }
+    } else if (p.storedTurned) {
+        // Any other angle: the upright copy, which SDL turns and mirrors.
+        QuadPlacement upright = p;
+        upright.flipX = upright.flipY = false;
+        upright.quarterTurns = 0;
+        copy = shownCopy(*quad.texture, upright);
+    }
+    // A page region stored turned cannot be blitted as it is; triangles map it right.
+    if (p.storedTurned && !copy) {
+        addTriangles(quad, corners);
+        return;
+    }
+
+    SDL_Texture* texture = copy ? copy->texture : device->texture;
+    const SDL_Rect source = copy ? SDL_Rect{0, 0, copy->width, copy->height} : p.source;
+    const bool opaque = copy ? copy->opaque : device->opacity && device->opacity->opaque(p.source);
+    flush();
+    SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+    SDL_SetTextureAlphaMod(texture, quad.color.a);
+    SDL_SetTextureBlendMode(
+        texture, opaque && quad.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    ++drawCalls_;
+    if (angle == 0 && !flipX && !flipY) {
+        const SDL_Rect dest = pixelRect(box);
+        SDL_RenderCopy(sdl_, texture, &source, &dest);
+        return;
+    }
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(sdl_, texture, &source, &box, angle, nullptr, SDL_RendererFlip(flip));
+}
+
+void SdlRenderer::addTriangles(const Quad& quad, const SDL_Vertex (&corners)[4]) {
+    if (quad.texture != batchTexture_) {
+        flush();
+        batchTexture_ = quad.texture;
+    }
+    const int base = int(vertices_.size());
+    vertices_.insert(vertices_.end(), corners, corners + 4);
+    // Corners come bottom-left, bottom-right, top-left, top-right. SDL's software renderer
+    // takes any two triangles that form an upright rectangle for a plain blit, which would
+    // draw a picture stored turned transposed, so quads go as four triangles around their
+    // centre, which no blit can stand for.
+    SDL_Vertex centre = vertices_[std::size_t(base)];
+    centre.position.x = (vertices_[base].position.x + vertices_[base + 3].position.x) / 2;
+    centre.position.y = (vertices_[base].position.y + vertices_[base + 3].position.y) / 2;
+    centre.tex_coord.x = (vertices_[base].tex_coord.x + vertices_[base + 3].tex_coord.x) / 2;
+    centre.tex_coord.y = (vertices_[base].tex_coord.y + vertices_[base + 3].tex_coord.y) / 2;
+    vertices_.push_back(centre);
+    const int mid = base + 4;
+    const int edges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    for (const auto& edge : edges) {
+        indices_.push_back(base + edge[0]);
+        indices_.push_back(base + edge[1]);
+        indices_.push_back(mid);
+    }
+}
+
+void SdlRenderer::flush() {
+    if (indices_.empty()) return;
+    SDL_Texture* device = nullptr;
+    bool drawable = true;
+    if (batchTexture_ != nullptr) {
+        const DeviceTexture* entry = deviceTexture(*batchTexture_);
+        device = entry->texture;
+        drawable = device != nullptr;
+        if (device) {
+            SDL_SetTextureColorMod(device, 255, 255, 255);
+            SDL_SetTextureAlphaMod(device, 255);
+            SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (drawable) {
+        SDL_RenderGeometry(sdl_, device, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/backend/sdl_window.h"
+
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "frame_pacer.h"
+
+namespace engine {
+
+namespace {
+
+bool hasDisplayVariable() {
+#if defined(__linux__)
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// While in the background nothing is shown: the loop looks for events and the game's queued
+// work this often.
+constexpr auto kBackgroundBeat = std::chrono::milliseconds(100);
+
+// Whether presenting on this renderer claims to wait for the display's refresh: SDL reports
+// the flag it was asked for, so an OpenGL renderer's swap interval is asked as well.
+bool claimsVsync(SDL_Renderer* renderer, std::string* how) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    *how = info.name;
+    if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) return false;
+    if (std::string(info.name).rfind("opengl", 0) == 0) {
+        const int interval = SDL_GL_GetSwapInterval();
+        *how += " (swap interval " + std::to_string(interval) + ")";
+        return interval != 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SdlWindow::startVideo() {
+    if (!hasDisplayVariable()) return false;
+    // Fingers arrive as fingers; letting SDL echo them as mouse events would double them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string* error) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window_ == nullptr) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    w->sdlRenderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (w->sdlRenderer_ == nullptr) {
+        log("window: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (w->sdlRenderer_ == nullptr) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    std::string how;
+    w->vsyncClaimed_ = claimsVsync(w->sdlRenderer_, &how);
+    log("window: drawing with %s; %s", how.c_str(),
+        w->vsyncClaimed_ ? "frames follow the display's vsync"
+                         : "no vsync, frames are paced by the clock");
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    w->renderer_->setSkipUnchangedFrames(true);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (renderer_ && Director::instance().getRenderer() == renderer_.get()) {
+        Director::instance().setRenderer(nullptr);
+    }
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& frameDrawn) {
+    using Clock = std::chrono::steady_clock;
+    Director& director = Director::instance();
+    director.setRenderer(renderer_.get());
+    updateSizes();
+    surfaceStarted(pixelW_, pixelH_);
+    clock_.restart();
+    FramePacer pacer(director.getAnimationInterval(), vsyncClaimed_);
+    const Clock::time_point began = Clock::now();
+    const auto since = [began](Clock::time_point t) {
+        return std::chrono::duration<double>(t - began).count();
+    };
+    while (!director.isEnded()) {
+        const Clock::time_point start = Clock::now();
+        SDL_Event event;
+        while (!director.isEnded() && SDL_PollEvent(&event)) handle(event, surfaceStarted);
+        if (director.isEnded()) break;
+        director.mainLoop(float(clock_.tick(SDL_GetPerformanceCounter())));
+        if (frameDrawn) frameDrawn(*this);
+        FrameTiming timing;
+        timing.start = since(start);
+        timing.drawn = renderer_->lastFrameDrawn();
+        if (timing.drawn) {
+            SDL_RenderPresent(sdlRenderer_);
+            const Clock::time_point returned = Clock::now();
+            timing.presented = since(returned);
+            pacer.presented(returned);
+            if (pacer.vsyncJustDropped())
+                log("window: presenting does not wait for the display; frames are paced by the "
+                    "clock");
+        }
+        timing.busy = since(Clock::now()) - timing.start;
+        if (observer_) observer_(timing);
+        pacer.setInterval(director.getAnimationInterval());
+        if (inBackground_) {
+            waitForEvent(Clock::now() + kBackgroundBeat);
+            continue;
+        }
+        pacer.waitForNextFrame(timing.drawn, &SdlWindow::waitForEvent);
+    }
+    director.setRenderer(nullptr);
+}
+
+bool SdlWindow::waitForEvent(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    return SDL_WaitEventTimeout(nullptr, int(left.count())) == 1;
+}
+
+bool SdlWindow::saveDrawnFrame(const std::string& pngPath) {
+    // An unchanged frame was not drawn: what the back buffer holds now is nobody's.
+    if (!renderer_->lastFrameDrawn()) {
+        renderer_->redrawNextFrame();
+        Director::instance().drawScene(*renderer_);
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = surface != nullptr &&
+              SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                   surface->pitch) == 0 &&
+              IMG_SavePNG(surface, pngPath.c_str()) == 0;
+    if (!ok) log("window: cannot save %s: %s", pngPath.c_str(), SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return ok;
+}
+
+void SdlWindow::handle(const SDL_Event& event, const SurfaceStarted& surfaceStarted) {
+    switch (event.type) {
+        case SDL_QUIT:
+            Director::instance().end();
+            return;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window);
+            return;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) toggleFullscreen();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The device copies are gone; the game brings its textures back as after a lost
+            // context on the phone.
+            renderer_->invalidateTextures();
+            updateSizes();
+            surfaceStarted(pixelW_, pixelH_);
+            return;
+        default:
+            if (std::optional<TouchEvent> touch = input_.translate(event)) deliverTouch(*touch);
+    }
+}
+
+void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateSizes();
+            renderer_->redrawNextFrame();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            renderer_->redrawNextFrame();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            enterForeground();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::updateSizes() {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    input_.setSizes(ww, wh, pw, ph);
+    if (pw == pixelW_ && ph == pixelH_) return;
+    pixelW_ = pw;
+    pixelH_ = ph;
+    Director::instance().setFrameSize(float(pw), float(ph));
+}
+
+void SdlWindow::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    Director::instance().cancelAllTouches();
+    input_.forgetAll();
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void SdlWindow::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    clock_.restart();
+}
+
+void SdlWindow::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        log("window: cannot switch full screen: %s", SDL_GetError());
+    }
+    updateSizes();
+}
+
+}  // namespace engine
