@@ -11,6 +11,7 @@
 #include "app/state_report.h"
 #include "engine/audio.h"
 #include "engine/backend/sdl_audio.h"
+#include "engine/backend/sdl_resources.h"
 #include "engine/backend/web_window.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -112,6 +113,8 @@ EMSCRIPTEN_KEEPALIVE void pitcrew_cancel_finger(double fingerId) {
 
 int main() {
     pitcrew_link_sdl_helpers();
+    // Pictures through SDL_image; system fonts through the face shipped with the assets.
+    engine::installSdlResourceHooks();
     engine::FileUtils::instance().setAssetRoot(kAssetDir);
     engine::Settings::instance().open(kSettingsPath);
     engine::setUrlOpener(openInNewTab);

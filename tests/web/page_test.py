@@ -90,7 +90,7 @@ def test_one_finger_is_one_touch(page):
 def test_whole_stop_and_reload(page, shot):
     page.open()
     page.wait_for_game()
-    player = StopPlayer(page)
+    player = StopPlayer(page, shot=shot)
     final = player.play()
     check(player.two_finger_checked, "the stop never needed two fingers")
     texts = final["results"]["labels"]
@@ -99,8 +99,6 @@ def test_whole_stop_and_reload(page, shot):
     best = final["settings"].get("bestTime0")
     check(best is not None and abs(best - total) < 1e-3,
           "best time %r after a stop of %r" % (best, total))
-    if shot:
-        page.driver.save_screenshot(shot)
     # Saves reach the browser's storage by themselves; a reload finds the table.
     page.next_frames(10)
     page.open()
@@ -193,7 +191,7 @@ def test_failures(page, site):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
-    parser.add_argument("--shot", help="save a phone-size screenshot of the results here")
+    parser.add_argument("--shot", help="save a phone-size screenshot of the first side here")
     parser.add_argument("--portrait-shot")
     args = parser.parse_args()
     tests = [

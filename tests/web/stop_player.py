@@ -44,9 +44,10 @@ def first_task(tasks, kind):
 
 
 class StopPlayer:
-    def __init__(self, page, on_frame=None):
+    def __init__(self, page, on_frame=None, shot=None):
         self.page = page
         self.on_frame = on_frame  # called with each state read (the bench samples there)
+        self.shot = shot  # a screenshot of the first side with the fuel flowing goes here
         self.two_finger_checked = False
 
     # One touch event, then one frame for the game to see it.
@@ -120,6 +121,9 @@ class StopPlayer:
                       gas[1] + (target[1] - gas[1]) * f)
         self.step(self.page.up, 0)
         self.two_finger_checked = True
+        if self.shot:
+            self.page.next_frames(45)
+            self.page.driver.save_screenshot(self.shot)
 
     def play(self, timeout=240):
         """Plays from the main menu to the results; returns the results overlay's texts."""
