@@ -16,6 +16,10 @@ namespace {
 // A missing space glyph still has to separate words.
 constexpr float kSpaceAdvancePerLineHeight = 0.25f;
 constexpr std::uint32_t kSpace = 0x20;
+// What a character the font lacks is drawn as: the font's replacement glyph, else '?'.
+constexpr std::uint32_t kReplacement = 0xFFFD;
+constexpr std::uint32_t kQuestionMark = '?';
+constexpr std::uint32_t kEllipsis = 0x2026;
 
 std::map<std::string, std::shared_ptr<const BitmapFont>>& fontCache() {
     static auto* cache = new std::map<std::string, std::shared_ptr<const BitmapFont>>;
@@ -89,7 +93,65 @@ std::uint32_t nextCodePoint(const std::string& s, std::size_t* i) {
     return code;
 }
 
+const BitmapFont::Char* glyphFor(const BitmapFont& font, std::uint32_t code) {
+    if (const BitmapFont::Char* c = font.find(code)) return c;
+    if (code == kSpace) return nullptr;
+    if (const BitmapFont::Char* c = font.find(kReplacement)) return c;
+    return font.find(kQuestionMark);
+}
+
+bool isControl(std::uint32_t code) {
+    return code < kSpace || code == 0x7F;
+}
+
 }  // namespace
+
+float LabelBMFont::advanceOf(const std::string& line) const {
+    const BitmapFont& font = *font_;
+    float pen = 0;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::uint32_t code = nextCodePoint(line, &i);
+        const BitmapFont::Char* c = glyphFor(font, code);
+        if (!c) {
+            pen += font.lineHeight * kSpaceAdvancePerLineHeight;
+            previous = 0;
+            continue;
+        }
+        if (previous) pen += font.kerningBetween(previous, code);
+        pen += c->xAdvance;
+        previous = code;
+    }
+    return pen;
+}
+
+std::string LabelBMFont::fitToOneLine(const std::string& text) const {
+    // Line breaks and other control characters become spaces: one line, never two.
+    std::string line;
+    std::vector<std::size_t> starts;  // where each character begins in `line`
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t from = i;
+        const std::uint32_t code = nextCodePoint(text, &i);
+        starts.push_back(line.size());
+        if (isControl(code))
+            line += ' ';
+        else
+            line.append(text, from, i - from);
+    }
+    if (advanceOf(line) <= maxLineWidth_) return line;
+    const std::string ellipsis = font_->find(kEllipsis) ? "\u2026" : "...";
+    for (std::size_t keep = starts.size(); keep-- > 0;) {
+        std::string cut = line.substr(0, starts[keep]);
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (advanceOf(cut + ellipsis) <= maxLineWidth_) return cut + ellipsis;
+    }
+    return ellipsis;
+}
+
+void LabelBMFont::setMaxLineWidth(float width) {
+    maxLineWidth_ = width;
+    layout();
+}
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile) {
     std::shared_ptr<const BitmapFont> font = loadFont(fntFile);
@@ -116,12 +178,13 @@ void LabelBMFont::setString(const std::string& text) {
 void LabelBMFont::layout() {
     glyphs_.clear();
     const BitmapFont& font = *font_;
+    shown_ = maxLineWidth_ > 0 ? fitToOneLine(text_) : text_;
     // First pass in y-down line coordinates; flipped once the height is known.
     float pen = 0, widest = 0;
     int line = 0;
     std::uint32_t previous = 0;
-    for (std::size_t i = 0; i < text_.size();) {
-        const std::uint32_t code = nextCodePoint(text_, &i);
+    for (std::size_t i = 0; i < shown_.size();) {
+        const std::uint32_t code = nextCodePoint(shown_, &i);
         if (code == '\n') {
             widest = std::max(widest, pen);
             pen = 0;
@@ -129,9 +192,9 @@ void LabelBMFont::layout() {
             previous = 0;
             continue;
         }
-        const BitmapFont::Char* c = font.find(code);
+        const BitmapFont::Char* c = glyphFor(font, code);
         if (!c) {
-            if (code == kSpace) pen += font.lineHeight * kSpaceAdvancePerLineHeight;
+            pen += font.lineHeight * kSpaceAdvancePerLineHeight;
             previous = 0;
             continue;
         }

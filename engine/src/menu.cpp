@@ -130,6 +130,39 @@ void MenuItemSprite::updateImages() {
         shown = pressed_;
     for (Node* image : {normal_.get(), pressed_.get(), disabled_.get()})
         if (image) image->setVisible(image == shown);
+    setSunk(selected_ && !pressed_ && shown == normal_);
+}
+
+namespace {
+// How a one-picture button looks while a finger holds it.
+constexpr float kSunkScale = 0.94f;
+constexpr float kSunkShade = 0.7f;
+}  // namespace
+
+void MenuItemSprite::setSunk(bool sunk) {
+    if (sunk == sunk_ || !normal_) return;
+    sunk_ = sunk;
+    if (sunk) {
+        restColour_ = normal_->getColor();
+        restPosition_ = normal_->getPosition();
+        restScaleX_ = normal_->getScaleX();
+        restScaleY_ = normal_->getScaleY();
+        const Size size = normal_->getContentSize();
+        const float w = size.width * restScaleX_, h = size.height * restScaleY_;
+        normal_->setScaleX(restScaleX_ * kSunkScale);
+        normal_->setScaleY(restScaleY_ * kSunkScale);
+        // Anchored at its lower-left corner, it moves in by half of what it lost.
+        normal_->setPosition(restPosition_ +
+                             Vec2(w * (1 - kSunkScale) / 2, h * (1 - kSunkScale) / 2));
+        normal_->setColor(Color3B(static_cast<std::uint8_t>(restColour_.r * kSunkShade),
+                                  static_cast<std::uint8_t>(restColour_.g * kSunkShade),
+                                  static_cast<std::uint8_t>(restColour_.b * kSunkShade)));
+    } else {
+        normal_->setScaleX(restScaleX_);
+        normal_->setScaleY(restScaleY_);
+        normal_->setPosition(restPosition_);
+        normal_->setColor(restColour_);
+    }
 }
 
 void MenuItemSprite::selected() {

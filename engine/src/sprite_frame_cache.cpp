@@ -63,12 +63,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     }
 
     std::vector<std::string> outside;
+    SheetUse& use = bySheet_[plistName];
+    ++use.reads;
+    use.page = pageName;
+    use.frames.clear();
     for (const SheetFrame& f : sheet.frames) {
         if (!insidePage(f, *page)) {
             outside.push_back(f.name);
             continue;
         }
-        frames_[f.name] = SpriteFrame::create(page, f.rect, f.rotated, f.offset, f.originalSize);
+        SpriteFrame* frame = SpriteFrame::create(page, f.rect, f.rotated, f.offset, f.originalSize);
+        frames_[f.name] = frame;
+        use.frames.emplace_back(f.name, frame);
     }
     if (sheet.badFrames.empty() && outside.empty()) return true;
 
@@ -94,6 +100,23 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
+    bySheet_.clear();
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) {
+    auto sheet = bySheet_.find(plistName);
+    if (sheet == bySheet_.end() || --sheet->second.reads > 0) return;
+    const Texture* page = nullptr;
+    for (const auto& [name, frame] : sheet->second.frames) {
+        auto it = frames_.find(name);
+        if (it == frames_.end() || it->second.get() != frame) continue;
+        page = it->second->getTexture();
+        frames_.erase(it);
+    }
+    TextureCache& textures = TextureCache::instance();
+    if (page && textures.textureForKey(sheet->second.page) == page)
+        textures.removeTextureForKey(sheet->second.page);
+    bySheet_.erase(sheet);
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {

@@ -8,6 +8,8 @@
 
 #include "engine/log.h"
 #include "engine/platform_hooks.h"
+#include "picture_size.h"
+#include "picture_workers.h"
 #include "texture_registry.h"
 
 namespace engine {
@@ -18,7 +20,8 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::set<Texture*> live;
-    std::size_t bytes = 0;
+    std::size_t memoryBytes = 0;
+    std::size_t deviceBytes = 0;
     std::vector<std::pair<Texture::DestroyListener, void*>> listeners;
 };
 
@@ -39,20 +42,40 @@ bool decode(const std::string& path, Picture* out, std::string* reason) {
     return decoder->decode(path, out, reason);
 }
 
-void track(Texture* texture, std::size_t oldBytes, std::size_t newBytes, bool add) {
+bool fitsTheLimit(int width, int height) {
+    return width <= Texture::kLargestSide && height <= Texture::kLargestSide;
+}
+
+std::string tooLarge(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height) + " pixels, more than the " +
+           std::to_string(Texture::kLargestSide) + " on a side the engine takes";
+}
+
+void track(Texture* texture, std::ptrdiff_t memoryChange, bool add) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     if (add) r.live.insert(texture);
-    r.bytes = r.bytes - oldBytes + newBytes;
+    r.memoryBytes = std::size_t(std::ptrdiff_t(r.memoryBytes) + memoryChange);
 }
 
 }  // namespace
 
 Texture* Texture::createFromFile(const std::string& path) {
+    int width = 0, height = 0;
+    if (detail::readPictureSize(path, &width, &height) == detail::PictureSize::Known &&
+        !fitsTheLimit(width, height)) {
+        log("cannot load image %s: %s", path.c_str(), tooLarge(width, height).c_str());
+        return nullptr;
+    }
     Picture decoded;
     std::string reason;
     if (!decode(path, &decoded, &reason)) {
         log("cannot load image %s: %s", path.c_str(), reason.c_str());
+        return nullptr;
+    }
+    if (!fitsTheLimit(decoded.width, decoded.height)) {
+        log("cannot load image %s: %s", path.c_str(),
+            tooLarge(decoded.width, decoded.height).c_str());
         return nullptr;
     }
     Texture* texture = createFromPixels(decoded.width, decoded.height, std::move(decoded.rgba));
@@ -60,30 +83,118 @@ Texture* Texture::createFromFile(const std::string& path) {
     return texture;
 }
 
+Texture* Texture::createDecodingLater(const std::string& path) {
+    int width = 0, height = 0;
+    switch (detail::readPictureSize(path, &width, &height)) {
+        case detail::PictureSize::Unreadable:
+            log("cannot load image %s: the file cannot be read", path.c_str());
+            return nullptr;
+        case detail::PictureSize::NotAPng:
+            return createFromFile(path);
+        case detail::PictureSize::Known:
+            break;
+    }
+    if (!fitsTheLimit(width, height)) {
+        log("cannot load image %s: %s", path.c_str(), tooLarge(width, height).c_str());
+        return nullptr;
+    }
+    Texture* texture = new Texture;
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->path_ = path;
+    texture->decoding_ = detail::decodeOnWorker(path);
+    return adopt(texture);
+}
+
 Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     Texture* texture = new Texture;
     texture->width_ = std::max(width, 0);
     texture->height_ = std::max(height, 0);
     // A short buffer would let renderers read past its end.
-    rgba.resize(std::size_t(texture->width_) * std::size_t(texture->height_) * 4);
+    rgba.resize(texture->byteSize());
     texture->rgba_ = std::move(rgba);
+    return adopt(texture);
+}
+
+Texture* Texture::adopt(Texture* texture) {
     texture->uid_ = g_nextUid++;
-    track(texture, 0, texture->rgba_.size(), true);
+    track(texture, std::ptrdiff_t(texture->byteSize()), true);
     texture->autorelease();
     return texture;
 }
 
 Texture::~Texture() {
+    if (decoding_) decoding_->cancel();
     std::vector<std::pair<DestroyListener, void*>> listeners;
     {
         Registry& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         r.live.erase(this);
-        r.bytes -= rgba_.size();
+        if (!released_) r.memoryBytes -= byteSize();
         listeners = r.listeners;
     }
     // Outside the lock: a listener may itself touch textures.
     for (const auto& [fn, context] : listeners) fn(uid_, context);
+}
+
+void Texture::bringPixels() const {
+    Picture decoded;
+    std::string reason;
+    bool ok = false;
+    if (decoding_) {
+        ok = decoding_->take(&decoded, &reason);
+        decoding_.reset();
+    } else if (released_) {
+        ok = decode(path_, &decoded, &reason);
+        released_ = false;
+        track(const_cast<Texture*>(this), std::ptrdiff_t(byteSize()), false);
+    } else {
+        return;
+    }
+    if (ok && (decoded.width != width_ || decoded.height != height_)) {
+        ok = false;
+        reason = "decoded as " + std::to_string(decoded.width) + "x" +
+                 std::to_string(decoded.height) + ", not the " + std::to_string(width_) + "x" +
+                 std::to_string(height_) + " its header gave";
+    }
+    if (!ok) {
+        if (!failed_) log("cannot load image %s: %s", path_.c_str(), reason.c_str());
+        failed_ = true;
+        // Transparent, at the size the sprites were laid out with.
+        rgba_.assign(byteSize(), 0);
+        return;
+    }
+    rgba_ = std::move(decoded.rgba);
+    rgba_.resize(byteSize());
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    bringPixels();
+    return rgba_;
+}
+
+bool Texture::waitForPixels() const {
+    bringPixels();
+    return !failed_;
+}
+
+bool Texture::pixelsAtHand() const {
+    return !released_ && (!decoding_ || decoding_->finished());
+}
+
+void Texture::releasePixels() const {
+    // Only what can be read again may go; a failed picture stays as the transparent copy.
+    if (path_.empty() || released_ || decoding_ || failed_) return;
+    std::vector<std::uint8_t>().swap(rgba_);
+    released_ = true;
+    track(const_cast<Texture*>(this), -std::ptrdiff_t(byteSize()), false);
+}
+
+void Texture::decodeAgainSoon() const {
+    if (!released_ || decoding_) return;
+    decoding_ = detail::decodeOnWorker(path_);
+    released_ = false;
+    track(const_cast<Texture*>(this), std::ptrdiff_t(byteSize()), false);
 }
 
 bool Texture::reload() {
@@ -94,10 +205,15 @@ bool Texture::reload() {
         log("cannot reload image %s: %s", path_.c_str(), reason.c_str());
         return false;
     }
-    track(this, rgba_.size(), decoded.rgba.size(), false);
+    if (decoding_) decoding_->cancel();
+    decoding_.reset();
+    const std::size_t before = released_ ? 0 : byteSize();
     width_ = decoded.width;
     height_ = decoded.height;
     rgba_ = std::move(decoded.rgba);
+    rgba_.resize(byteSize());
+    released_ = failed_ = false;
+    track(this, std::ptrdiff_t(byteSize()) - std::ptrdiff_t(before), false);
     ++generation_;
     return true;
 }
@@ -105,7 +221,25 @@ bool Texture::reload() {
 std::size_t Texture::liveBytes() {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    return r.bytes;
+    return r.memoryBytes + r.deviceBytes;
+}
+
+std::size_t Texture::memoryBytes() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.memoryBytes;
+}
+
+std::size_t Texture::deviceBytes() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.deviceBytes;
+}
+
+void Texture::noteDeviceBytes(std::ptrdiff_t change) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.deviceBytes = std::size_t(std::ptrdiff_t(r.deviceBytes) + change);
 }
 
 std::size_t Texture::liveCount() {
@@ -141,6 +275,14 @@ std::size_t reloadLiveTextures() {
     for (const RefPtr<Texture>& t : textures)
         if (!t->sourcePath().empty() && !t->reload()) ++failed;
     return failed;
+}
+
+Texture* liveTextureFromFile(const std::string& path) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (Texture* t : r.live)
+        if (t->sourcePath() == path && !t->decodeFailed()) return t;
+    return nullptr;
 }
 
 }  // namespace detail

@@ -14,16 +14,44 @@ TextureCache& TextureCache::instance() {
     return *cache;
 }
 
-Texture* TextureCache::addImage(const std::string& name) {
-    if (Texture* cached = textureForKey(name)) return cached;
+namespace {
+
+Texture* startLoading(const std::string& name) {
     const std::string path = FileUtils::instance().fullPath(name);
     if (!FileUtils::instance().exists(name)) {
         log("cannot load image %s: no such file", path.c_str());
         return nullptr;
     }
-    Texture* texture = Texture::createFromFile(path);
+    return Texture::createDecodingLater(path);
+}
+
+}  // namespace
+
+Texture* TextureCache::addImage(const std::string& name) {
+    auto early = preloaded_.find(name);
+    if (early != preloaded_.end()) {
+        // The cache's own entry, when it still has one, is the same picture.
+        if (!textureForKey(name)) textures_[name] = early->second;
+        preloaded_.erase(early);
+    }
+    if (Texture* cached = textureForKey(name)) return cached;
+    ++loadsOnDemand_;
+    Texture* texture = startLoading(name);
     if (texture) textures_[name] = texture;
     return texture;
+}
+
+void TextureCache::preload(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (preloaded_.count(name)) continue;
+        // Held here too, so a purge of the cache before it is asked for does not drop it.
+        Texture* texture = textureForKey(name);
+        if (!texture) texture = detail::liveTextureFromFile(FileUtils::instance().fullPath(name));
+        // A renderer may have let its memory copy go; a new copy of it will want it back.
+        if (texture) texture->decodeAgainSoon();
+        if (!texture) texture = startLoading(name);
+        if (texture) preloaded_[name] = texture;
+    }
 }
 
 Texture* TextureCache::textureForKey(const std::string& name) const {
@@ -42,6 +70,7 @@ void TextureCache::removeTextureForKey(const std::string& name) {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    preloaded_.clear();
 }
 
 void TextureCache::removeUnusedTextures() {

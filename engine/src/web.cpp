@@ -1,5 +1,6 @@
 #include "engine/web.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -44,13 +45,21 @@ bool launchDesktopOpener(const std::string& url) {
     return false;
 }
 #else
-// The opener is not waited for; a thread reaps it so it never lingers as a zombie.
+// The opener is not waited for; a thread reaps it so it never lingers as a zombie. It gets
+// none of our standard streams: in headless mode standard output carries the state lines and
+// standard input the script, which a chatty or reading opener would spoil.
 bool launchDesktopOpener(const std::string& url) {
     std::string program = kOpener;
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    posix_spawn_file_actions_t streams;
+    ::posix_spawn_file_actions_init(&streams);
+    ::posix_spawn_file_actions_addopen(&streams, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&streams, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&streams, 1, 2);
     pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, kOpener, nullptr, nullptr, argv, environ);
+    const int error = ::posix_spawnp(&pid, kOpener, &streams, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&streams);
     if (error != 0) {
         log("cannot open %s: %s did not start (%s)", url.c_str(), kOpener, std::strerror(error));
         return false;

@@ -156,6 +156,37 @@ TEST_F(MenuTest, ButtonImagesSitAtTheLowerLeftAndKeepTheirOffsets) {
     EXPECT_EQ(pressed->getParent(), item);
 }
 
+TEST_F(MenuTest, AOnePictureButtonSinksWhileHeldAndComesBackWhenLetGo) {
+    Node* normal = box(100, 60, Vec2(4, 2));
+    normal->setColor(engine::Color3B(200, 100, 50));
+    MenuItemSprite* item = MenuItemSprite::create(normal, nullptr);
+    item->setPosition(200, 200);
+    menu_ = Menu::createWithItems({item});
+    scene_->addChild(menu_);
+
+    press(200, 200);
+    // Darker and a little smaller, still centred where it was.
+    EXPECT_LT(normal->getColor().r, 200);
+    EXPECT_LT(normal->getColor().g, 100);
+    EXPECT_LT(normal->getScaleX(), 1.0f);
+    const engine::Rect held = normal->boundingBox();
+    EXPECT_NEAR(held.midX(), 4 + 50, 1e-3);
+    EXPECT_NEAR(held.midY(), 2 + 30, 1e-3);
+    // The button's own box, which takes the touches, does not shrink.
+    EXPECT_EQ(item->getContentSize(), Size(100, 60));
+
+    drag(400, 400);  // off the button: it comes back at once
+    EXPECT_EQ(normal->getColor(), engine::Color3B(200, 100, 50));
+    EXPECT_EQ(normal->getScaleX(), 1.0f);
+    EXPECT_EQ(normal->getPosition(), Vec2(4, 2));
+    drag(200, 200);
+    EXPECT_LT(normal->getScaleX(), 1.0f);
+    lift(200, 200);
+    EXPECT_EQ(normal->getColor(), engine::Color3B(200, 100, 50));
+    EXPECT_EQ(normal->getScaleX(), 1.0f);
+    EXPECT_EQ(normal->getPosition(), Vec2(4, 2));
+}
+
 struct Look {
     const char* name;
     bool withPressed, withDisabled, selected, enabled;

@@ -41,10 +41,16 @@ struct SizeCase {
 
 TEST_F(BitmapFontTest, ContentSizeFollowsAdvancesKerningAndLines) {
     const SizeCase cases[] = {
-        {"A", {10, 16}},      {"AB", {10 - 2 + 7, 16}},
-        {"BA", {7 + 10, 16}}, {"A B", {10 + 5 + 7, 16}},
-        {"A\nAB", {15, 32}},  {"AB\nA\n", {15, 48}},
-        {"A?A", {20, 16}},    {"", {0, 16}},
+        {"A", {10, 16}},
+        {"AB", {10 - 2 + 7, 16}},
+        {"BA", {7 + 10, 16}},
+        {"A B", {10 + 5 + 7, 16}},
+        {"A\nAB", {15, 32}},
+        {"AB\nA\n", {15, 48}},
+        // A character the font lacks, with no replacement glyph in the font either, still
+        // leaves a gap the width of a missing space (a quarter line).
+        {"A?A", {24, 16}},
+        {"", {0, 16}},
     };
     LabelBMFont* l = label("");
     ASSERT_NE(l, nullptr);
@@ -89,9 +95,49 @@ TEST_F(BitmapFontTest, GlyphOutsideThePageIsReportedAndLeftOut) {
     LabelBMFont* l = label("ACA", kHeader + kPage + kChars +
                                       "char id=67 x=30 y=0 width=8 height=10 xadvance=9 page=0\n");
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->getContentSize(), Size(20, 16));
+    EXPECT_EQ(l->getContentSize(), Size(24, 16));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("test.fnt"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(BitmapFontTest, ALackingCharacterShowsTheReplacementGlyphAndALongLineIsCut) {
+    // U+FFFD in the font: anything it lacks is drawn with it ("é" is two bytes, one glyph).
+    LabelBMFont* l = label(
+        "A\xC3\xA9"
+        "A",
+        kHeader + kPage + kChars +
+            "char id=65533 x=16 y=0 width=9 height=10 xadvance=11 page=0\n"
+            "char id=46 x=26 y=0 width=2 height=2 xadvance=3 page=0\n");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(10 + 11 + 10, 16));
+    QuadLog out;
+    l->draw(out, engine::AffineTransform::identity(), 255);
+    ASSERT_EQ(out.quads.size(), 3u);
+    EXPECT_FLOAT_EQ(out.quads[1].corners[0].u, 16.0f / 32);
+
+    struct FitCase {
+        const char* text;
+        float width;
+        const char* shown;
+    };
+    const FitCase cases[] = {
+        {"AAA", 30, "AAA"},        // fits as it is
+        {"AAAA", 30, "AA..."},     // cut, "..." (no ellipsis glyph) included in the width
+        {"A\nB", 100, "A B"},      // one line: a break shows as a space
+        {"A \tA", 100, "A  A"},    // every control character does
+        {"AB AAAA", 24, "AB..."},  // no space left before the dots
+        {"AAAA", 5, "..."},
+    };
+    for (const FitCase& c : cases) {
+        l->setString(c.text);
+        l->setMaxLineWidth(c.width);
+        EXPECT_EQ(l->shownString(), c.shown) << '"' << c.text << '"';
+        EXPECT_EQ(l->getString(), c.text);
+        EXPECT_LE(l->getContentSize().width, std::max(c.width, 9.0f)) << '"' << c.text << '"';
+        EXPECT_EQ(l->getContentSize().height, 16);
+        l->setMaxLineWidth(0);
+        EXPECT_EQ(l->shownString(), c.text);
+    }
 }
 
 struct BadFontCase {

@@ -136,6 +136,31 @@ TEST_P(SpriteUprightTest, QuadShowsThePictureUpright) {
 INSTANTIATE_TEST_SUITE_P(Frames, SpriteUprightTest, ::testing::ValuesIn(kUpright),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two screens read the same sheet; the first to close leaves the frames to the other, the
+// last takes them and the cache's hold on the page away, and a frame another sheet has put
+// under the same name since stays.
+TEST_F(SpriteSheetTest, ClosingScreensTakeOutOnlyWhatTheirSheetPutIn) {
+    const std::string plist = sheet(frameEntry("plain.png", "{{0,8},{4,2}}", false) +
+                                    frameEntry("shared.png", "{{8,0},{4,2}}", true));
+    ASSERT_TRUE(load(plist));
+    ASSERT_TRUE(load(plist));
+    writeText(asset("other.plist"), sheet(frameEntry("shared.png", "{{0,12},{2,2}}", false)));
+    ASSERT_TRUE(SpriteFrameCache::instance().addSpriteFramesWithFile("other.plist"));
+    SpriteFrameCache& cache = SpriteFrameCache::instance();
+    engine::TextureCache& textures = engine::TextureCache::instance();
+
+    cache.removeSpriteFramesFromFile("sheet.plist");
+    EXPECT_NE(cache.spriteFrameByName("plain.png"), nullptr);
+    EXPECT_NE(textures.textureForKey("page.png"), nullptr);
+
+    cache.removeSpriteFramesFromFile("sheet.plist");
+    EXPECT_EQ(cache.spriteFrameByName("plain.png"), nullptr);
+    ASSERT_NE(cache.spriteFrameByName("shared.png"), nullptr);
+    EXPECT_EQ(cache.spriteFrameByName("shared.png")->getRect(), Rect(0, 12, 2, 2));
+    EXPECT_EQ(textures.textureForKey("page.png"), nullptr);
+    cache.removeSpriteFramesFromFile("never-read.plist");
+}
+
 TEST_F(SpriteSheetTest, TrimmedFrameKeepsItsFullSizeAndSitsAtItsOffset) {
     ASSERT_TRUE(load(sheet(frameEntry("trimmed.png", "{{0,12},{2,2}}", false, "{1,-1}", "{6,6}"))));
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName("trimmed.png");

@@ -33,14 +33,31 @@ std::vector<std::pair<std::string, std::string>> manifestEntries(const std::stri
     return entries;
 }
 
+bool isPicture(const std::string& kind) {
+    return kind == "image" || kind == "page" || kind == "fontpage";
+}
+
+// Starts decoding every picture at once, on the worker threads; what is wrong with one is
+// said when its entry is checked.
+void startDecodingPictures(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::vector<std::string> pictures;
+    for (const auto& [kind, file] : entries)
+        if (isPicture(kind)) pictures.push_back(file);
+    engine::LogSink previous = engine::setLogSink([](const std::string&) {});
+    engine::TextureCache::instance().preload(pictures);
+    engine::setLogSink(std::move(previous));
+}
+
 // Loads one file the way the game will; the lines the engine logs meanwhile say what is
 // wrong with it.
 std::vector<std::string> problemsOf(const std::string& kind, const std::string& file) {
     std::vector<std::string> problems;
     engine::LogSink previous =
         engine::setLogSink([&problems](const std::string& line) { problems.push_back(line); });
-    if (kind == "image" || kind == "page" || kind == "fontpage") {
-        engine::TextureCache::instance().addImage(file);
+    if (isPicture(kind)) {
+        // The whole picture is decoded, so damaged data is found now, not when first drawn.
+        if (engine::Texture* texture = engine::TextureCache::instance().addImage(file))
+            texture->waitForPixels();
     } else if (kind == "sheet") {
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile(file);
     } else if (kind == "font") {
@@ -69,7 +86,9 @@ std::vector<std::string> missingAssets(const std::string& assetDir) {
 std::vector<std::string> damagedAssets(const std::string& assetDir) {
     bool readable = false;
     std::vector<std::string> damaged;
-    for (const auto& [kind, file] : manifestEntries(assetDir, &readable)) {
+    const auto entries = manifestEntries(assetDir, &readable);
+    startDecodingPictures(entries);
+    for (const auto& [kind, file] : entries) {
         // A sheet or font whose page is damaged repeats the page's own line: said once.
         std::string problems;
         for (const std::string& line : problemsOf(kind, file)) {

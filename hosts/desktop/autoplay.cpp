@@ -31,6 +31,16 @@ void printStop(std::size_t number, const AutoplayBot::StopTimes& times) {
     std::printf("\n");
     std::fflush(stdout);
 }
+
+void printDrill(std::size_t number, const std::string& drill, const AutoplayBot::DrillRun& run) {
+    std::printf("drill %s %zu: time %s | %s | %s\n", drill.c_str(), number, run.time.c_str(),
+                run.best.c_str(), run.comparison.c_str());
+    std::fflush(stdout);
+}
+
+std::size_t runsPlayed(const AutoplayBot& bot) {
+    return bot.drill().empty() ? bot.stops().size() : bot.drillRuns().size();
+}
 }  // namespace
 
 AutoplayBot::Fingers directorFingers() {
@@ -44,20 +54,24 @@ void printNewStops(const AutoplayBot& bot, std::size_t* printed) {
         printStop(*printed + 1, bot.stops()[*printed]);
         ++*printed;
     }
+    while (*printed < bot.drillRuns().size()) {
+        printDrill(*printed + 1, bot.drill(), bot.drillRuns()[*printed]);
+        ++*printed;
+    }
 }
 
 int autoplayExitCode(const AutoplayBot& bot, int stops) {
-    if (!bot.stuck() && int(bot.stops().size()) >= stops) return 0;
+    if (!bot.stuck() && int(runsPlayed(bot)) >= stops) return 0;
     std::fprintf(stderr, "autoplay: the bot got stuck after %zu of %d stops; last state:\n%s\n",
-                 bot.stops().size(), stops,
+                 runsPlayed(bot), stops,
                  pitcrew::describeState()
                      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                      .c_str());
     return kStuckExit;
 }
 
-int runAutoplay(int stops, const std::string& shot) {
-    AutoplayBot bot(stops, directorFingers());
+int runAutoplay(int stops, const std::string& shot, const std::string& drill) {
+    AutoplayBot bot(stops, drill, directorFingers());
     auto& director = engine::Director::instance();
     std::size_t printed = 0;
     while (!bot.finished() && !director.isEnded()) {

@@ -10,6 +10,11 @@ using nlohmann::json;
 constexpr int kGas = 0, kJack = 1, kLugNut = 2, kNewTire = 3, kDropJack = 4, kWiper = 6;
 constexpr int kStateDone = 2;
 constexpr int kPitNowTag = 2;
+constexpr int kRecordsTag = 18;
+// The drills' buttons on the records screen.
+int drillTag(const std::string& drill) {
+    return drill == "jack" ? 40 : drill == "gas" ? 41 : 42;
+}
 constexpr int kRetryTag = 0;
 // A stop is over in well under a minute when things go right; past this the bot gives up.
 constexpr long kStuckFrames = 60L * 400;
@@ -42,8 +47,8 @@ const json* firstTask(const json& tasks, int type) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(int stops, Fingers fingers)
-    : stopsWanted_(stops), fingers_(std::move(fingers)) {}
+AutoplayBot::AutoplayBot(int stops, std::string drill, Fingers fingers)
+    : stopsWanted_(stops), drill_(std::move(drill)), fingers_(std::move(fingers)) {}
 
 void AutoplayBot::beforeFrame(const json& state) {
     beforeFrame([&state] { return state; });
@@ -117,7 +122,11 @@ bool AutoplayBot::tapMenuItem(const json& state, int tag) {
 void AutoplayBot::decide(const json& state) {
     const std::string scene = state.value("scene", "");
     if (scene == "QRN_MainMenuOrvek") {
-        if (!tapMenuItem(state, kPitNowTag)) wait(1);
+        if (!tapMenuItem(state, drill_.empty() ? kPitNowTag : kRecordsTag)) wait(1);
+        return;
+    }
+    if (scene == "QRN_RecordsOrvek" && !drill_.empty()) {
+        if (!tapMenuItem(state, drillTag(drill_))) wait(1);
         return;
     }
     if (scene == "QRN_SingleInGame" && state.contains("game")) {
@@ -129,6 +138,12 @@ void AutoplayBot::decide(const json& state) {
     wait(1);
 }
 
+void AutoplayBot::takeResults(std::size_t finishedRuns) {
+    resultsTaken_ = true;
+    framesInStop_ = 0;
+    if (int(finishedRuns) >= stopsWanted_) finished_ = true;
+}
+
 void AutoplayBot::decideInGame(const json& state) {
     if (state.contains("results")) {
         if (!resultsTaken_) {
@@ -137,12 +152,19 @@ void AutoplayBot::decideInGame(const json& state) {
             for (std::size_t i = 0; i < times.size() && i < labels.size(); ++i)
                 times[i] = labels[i].get<std::string>();
             stops_.push_back(times);
-            resultsTaken_ = true;
-            framesInStop_ = 0;
-            if (int(stops_.size()) >= stopsWanted_) {
-                finished_ = true;
-                return;
-            }
+            takeResults(stops_.size());
+            if (finished_) return;
+        }
+        if (!tapMenuItem(state, kRetryTag)) wait(1);
+        return;
+    }
+    if (state.contains("drillResults")) {
+        if (!resultsTaken_) {
+            const json& r = state["drillResults"];
+            drillRuns_.push_back(
+                {r.value("time", ""), r.value("best", ""), r.value("comparison", "")});
+            takeResults(drillRuns_.size());
+            if (finished_) return;
         }
         if (!tapMenuItem(state, kRetryTag)) wait(1);
         return;

@@ -18,8 +18,15 @@ class AutoplayBot {
         std::function<void(int id, engine::Vec2 p)> down, move, up;
     };
     using StopTimes = std::array<std::string, 7>;
+    // What a drill's results said: its time, its best line and the new-best-or-gap line.
+    struct DrillRun {
+        std::string time, best, comparison;
+    };
 
-    AutoplayBot(int stops, Fingers fingers);
+    // With a `drill` name ("jack", "gas", "tire") the bot plays that drill from the records
+    // screen instead of whole stops from the main menu.
+    AutoplayBot(int stops, std::string drill, Fingers fingers);
+    AutoplayBot(int stops, Fingers fingers) : AutoplayBot(stops, "", std::move(fingers)) {}
 
     // Called once before every frame with the current state.
     void beforeFrame(const nlohmann::json& state);
@@ -29,6 +36,8 @@ class AutoplayBot {
     bool finished() const { return finished_; }
     // The seven results texts of each finished stop, in order.
     const std::vector<StopTimes>& stops() const { return stops_; }
+    const std::vector<DrillRun>& drillRuns() const { return drillRuns_; }
+    const std::string& drill() const { return drill_; }
     // A stop that does not end within this many frames means the bot is stuck.
     bool stuck() const { return stuck_; }
 
@@ -44,8 +53,12 @@ class AutoplayBot {
     void pump(engine::Vec2 from, float travel, int strokes);
     void wait(int frames);
     bool tapMenuItem(const nlohmann::json& state, int tag);
+    // Takes a finished run's results once, then presses Retry (or stops when enough ran).
+    void takeResults(std::size_t finishedRuns);
 
     int stopsWanted_;
+    std::string drill_;
+    std::vector<DrillRun> drillRuns_;
     Fingers fingers_;
     std::deque<Event> queue_;
     std::vector<StopTimes> stops_;

@@ -69,7 +69,8 @@ bool bindTurnStateCallback(JNIEnv* env, const std::string& classPath) {
     return bound;
 }
 
-bool start(const std::string& classesDir, const std::string& dataDir) {
+// The started machine, with the turn-state callback bound; null (and a log line) when none.
+JavaVM* start(const std::string& classesDir, const std::string& dataDir) {
     const char* override = std::getenv("PITCREW_JAVA_CLASSES");
     const std::string classPath = override && *override ? override : classesDir;
     std::string tried;
@@ -77,7 +78,7 @@ bool start(const std::string& classesDir, const std::string& dataDir) {
     if (!createJavaVM) {
         engine::log("multiplayer unavailable: no Java runtime (tried %s; set JAVA_HOME)",
                     tried.c_str());
-        return false;
+        return nullptr;
     }
     std::string classPathOption = "-Djava.class.path=" + classPath;
     // The match file lives beside the settings file.
@@ -103,19 +104,20 @@ bool start(const std::string& classesDir, const std::string& dataDir) {
     if (result != JNI_OK) {
         engine::log("multiplayer unavailable: no Java runtime (it did not start, error %d)",
                     int(result));
-        return false;
+        return nullptr;
     }
-    if (!bindTurnStateCallback(env, classPath)) return false;
-    engine::java::setJavaVM(vm);
-    return true;
+    // Bound before the bridge hands the machine out, so no turn state can find it unbound.
+    if (!bindTurnStateCallback(env, classPath)) return nullptr;
+    return vm;
 }
 
 }  // namespace
 
-bool startEmbeddedJava(const std::string& classesDir, const std::string& dataDir) {
-    // A process can hold only one virtual machine, and only ever create one.
-    static const bool started = start(classesDir, dataDir);
-    return started;
+void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir) {
+    // The machine takes longer to start than the whole first frame; the first call into
+    // Java waits for it. A process can hold only one machine, and only ever create one.
+    engine::java::startInBackground(
+        [classesDir, dataDir]() -> void* { return start(classesDir, dataDir); });
 }
 
 }  // namespace pitcrew
@@ -124,13 +126,12 @@ bool startEmbeddedJava(const std::string& classesDir, const std::string& dataDir
 
 namespace pitcrew {
 
-bool startEmbeddedJava(const std::string&, const std::string&) {
+void startEmbeddedJava(const std::string&, const std::string&) {
     static const bool logged = [] {
         engine::log("multiplayer unavailable: no Java runtime (built without jni.h)");
         return true;
     }();
     (void)logged;
-    return false;
 }
 
 }  // namespace pitcrew

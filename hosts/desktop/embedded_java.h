@@ -9,11 +9,13 @@ namespace pitcrew {
 // is used instead). The machine is handed to the engine's Java bridge and the manager's
 // turn-state callback is bound to the game's intake. libjvm.so is looked for under
 // $JAVA_HOME, then under /usr/lib/jvm (default-java, then the Java 17 packages).
-// Without a Java runtime, or when the manager's class is not found, it writes one
-// "multiplayer unavailable: ..." line to the log and returns false; the multiplayer buttons
-// then do nothing. Call it once, on the game thread, before the first frame; a second call
-// returns the first result. The machine lives until the process ends. `dataDir` is the
-// settings file's folder, where the manager keeps its match file.
-bool startEmbeddedJava(const std::string& classesDir, const std::string& dataDir);
+// The machine starts on a thread of its own and the call returns at once; calls into Java
+// made meanwhile wait for it (engine::java::startInBackground). Without a Java runtime, or
+// when the manager's class is not found, the start writes one "multiplayer unavailable: ..."
+// line to the log; the multiplayer buttons then do nothing. Call it once, before the first
+// frame, and engine::java::waitForStart() before exiting. The machine lives until the
+// process ends. `dataDir` is the settings file's folder, where the manager keeps its match
+// file.
+void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir);
 
 }  // namespace pitcrew

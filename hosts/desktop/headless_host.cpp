@@ -2,17 +2,18 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "autoplay.h"
 #include "engine/audio.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/recording_audio.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "engine/backend/null_renderer.h"
-#include "engine/backend/recording_audio.h"
 #include "script_runner.h"
 #include "startup.h"
 
@@ -23,7 +24,8 @@ namespace {
 constexpr int kViewW = 960, kViewH = 640;
 
 int drive(const Options& options) {
-    if (options.autoplayStops) return runAutoplay(*options.autoplayStops, options.shot);
+    if (options.autoplayStops)
+        return runAutoplay(*options.autoplayStops, options.shot, options.drill);
     if (options.frames) {
         runHeadlessFrames(*options.frames);
         return 0;
@@ -35,12 +37,20 @@ int drive(const Options& options) {
     }
     ScriptRunner runner(std::cout);
     if (options.script == "-") return runner.run(std::cin);
-    std::ifstream file(options.script);
-    if (!file) {
+    // A folder opens as a stream that reads nothing, which would run as an empty script.
+    std::error_code ec;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(options.script, ec)) file.open(options.script);
+    if (!file.is_open()) {
         std::cerr << "pitcrew: cannot read the script " << options.script << std::endl;
         return kBadScriptLine;
     }
-    return runner.run(file);
+    const int code = runner.run(file);
+    if (code == 0 && file.bad()) {
+        std::cerr << "pitcrew: cannot read the script " << options.script << std::endl;
+        return kBadScriptLine;
+    }
+    return code;
 }
 }  // namespace
 

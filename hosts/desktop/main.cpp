@@ -9,6 +9,7 @@
 #include "embedded_java.h"
 #include "engine/backend/sdl_resources.h"
 #include "engine/file_utils.h"
+#include "engine/java_bridge.h"
 #include "engine/settings.h"
 #include "headless_host.h"
 #include "log_output.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
                                std::filesystem::absolute(settingsPath).parent_path().string());
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
+    // A game closed within its first moments must not exit under a machine still starting.
+    engine::java::waitForStart();
     SDL_Quit();
     return code;
 }

@@ -13,6 +13,7 @@ const char* const kUsage =
     "  --script FILE|-      headless: run touch-script commands from FILE or standard input\n"
     "  --frames N           headless without a script: run N frames and stop\n"
     "  --autoplay N         headless: let the bot play N stops\n"
+    "  --drill jack|gas|tire  with --autoplay: play that practice drill N times instead\n"
     "  --assets DIR         where the asset files are\n"
     "  --settings PATH      the settings file to use\n"
     "  --mute               no sound device\n"
@@ -85,6 +86,12 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
              : arg == "--shot"      ? o.shot
              : arg == "--frame-log" ? o.frameLog
                                     : o.windowShot) = v;
+        } else if (arg == "--drill") {
+            const char* v = value("jack, gas or tire");
+            if (!v) return std::nullopt;
+            o.drill = v;
+            if (o.drill != "jack" && o.drill != "gas" && o.drill != "tire")
+                return bad("--drill needs jack, gas or tire, got \"" + o.drill + "\"");
         } else if (arg == "--window") {
             const char* v = value("a size such as 1024x768");
             if (!v) return std::nullopt;
@@ -104,6 +111,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (int(!o.script.empty()) + int(bool(o.frames)) + int(bool(o.autoplayStops)) > 1) {
         *error = "--script, --frames and --autoplay exclude each other";
+        return std::nullopt;
+    }
+    if (!o.drill.empty() && !o.autoplayStops) {
+        *error = "--drill goes with --autoplay N";
         return std::nullopt;
     }
     return o;

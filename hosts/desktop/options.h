@@ -14,6 +14,7 @@ struct Options {
     std::string script;  // "-" for standard input
     std::optional<int> frames;
     std::optional<int> autoplayStops;
+    std::string drill;  // autoplay: play this practice drill ("jack", "gas", "tire") instead
     std::string assetDir;
     std::string settingsPath;  // empty: the settings store's default place
     std::string logFile;       // empty: standard error

@@ -46,7 +46,8 @@ int runWindow(const Options& options) {
     // frame and its touches go into the next one.
     std::unique_ptr<AutoplayBot> bot;
     if (options.autoplayStops)
-        bot = std::make_unique<AutoplayBot>(*options.autoplayStops, directorFingers());
+        bot =
+            std::make_unique<AutoplayBot>(*options.autoplayStops, options.drill, directorFingers());
     std::size_t stopsPrinted = 0;
     double botSeconds = 0;
     auto frameDrawn = [&](engine::SdlWindow& w) {

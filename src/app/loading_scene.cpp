@@ -8,11 +8,23 @@
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "game/single_in_game.h"
+#include "game/stop_pictures.h"
 #include "menus/main_menu.h"
 #include "state/shared_class.h"
 
 namespace {
 const char* const kLoadingPicture = "imLoading.png";
+
+ePitGameType drillGameType(int nextScene) {
+    switch (nextScene) {
+        case kNextSceneDrillGas:
+            return kPitGameSkillGas;
+        case kNextSceneDrillTire:
+            return kPitGameSkillTire;
+        default:
+            return kPitGameSkillJack;
+    }
+}
 }  // namespace
 
 engine::Scene* QRN_Loading::scene() {
@@ -34,6 +46,7 @@ bool QRN_Loading::init() {
     engine::LabelBMFont::purgeCachedFonts();
     engine::log("loading initUI");
     initUI();
+    preloadNextScene();
     return true;
 }
 
@@ -49,6 +62,28 @@ void QRN_Loading::initUI() {
         engine::DelayTime::create(kShowSeconds),
         engine::CallFunc::create([this] { runNextScene(); }),
     }));
+}
+
+void QRN_Loading::preloadNextScene() {
+    // This picture stays up long enough for the next screen's pictures to be decoded on the
+    // worker threads, so the frame that builds that screen finds them ready.
+    switch (QRN_SharedClass::sharedInstance()->nextScene) {
+        case kNextSceneMainMenu:
+            QRN_MainMenuOrvek::preloadPictures();
+            break;
+        case kNextSceneNormalGame:
+        case kNextSceneMultiplayerTurn:
+        case kNextSceneDrillJack:
+        case kNextSceneDrillGas:
+        case kNextSceneDrillTire:
+            pitcrew::preloadStopPictures(false);
+            break;
+        case kNextSceneTutorial:
+            pitcrew::preloadStopPictures(true);
+            break;
+        default:
+            break;
+    }
 }
 
 void QRN_Loading::runNextScene() {
@@ -80,6 +115,13 @@ void QRN_Loading::runNextScene() {
             shared->isTutorial = false;
             shared->isMultiplayer = true;
             director.replaceScene(QRN_SingleInGame::scene());
+            break;
+        case kNextSceneDrillJack:
+        case kNextSceneDrillGas:
+        case kNextSceneDrillTire:
+            shared->isTutorial = false;
+            shared->isMultiplayer = false;
+            director.replaceScene(QRN_SingleInGame::scene(drillGameType(shared->nextScene)));
             break;
         default:
             // Nobody chose a scene: the picture stays.

@@ -16,6 +16,8 @@ class QRN_Loading : public engine::Layer {
     void runNextScene();
 
   private:
+    // Starts decoding the pictures of the screen that comes next.
+    void preloadNextScene();
     QRN_Loading() = default;
     engine::Size winSize_;
 };

@@ -5,6 +5,13 @@
 
 namespace {
 constexpr float kTimeLimitSeconds = 300;
+
+// Everything under `node` stops where it is: the car's body halves and wheel run the drop
+// and the flip as actions of their own, the objects their fades and turns.
+void stopActionsBelow(engine::Node* node) {
+    node->stopAllActions();
+    for (const auto& child : node->getChildren()) stopActionsBelow(child.get());
+}
 }  // namespace
 
 void QRN_SingleInGame::timeStats(float dt) {
@@ -20,9 +27,10 @@ void QRN_SingleInGame::timeStats(float dt) {
     totalTime = firstSideTime + secondSideTime;
 
     if (totalTime > kTimeLimitSeconds) {
-        bPitStarted = bGasInProgress = bLugWorkStarted = bJackInProgress = false;
+        // The stop is over: the fuel stops flowing and nothing of the pit moves any more.
+        bPitStarted = bGasInProgress = bLugWorkStarted = bJackInProgress = bFillGas = false;
         bObjectTouched = true;
-        car->stopAllActions();
+        stopActionsBelow(this);
         displayResults();
         car->stopSFX();
     }

@@ -132,8 +132,9 @@ void QRN_SingleInGame::fillGas(float dt) {
     gasFillTimer = 0;
     bFillGas = false;
     ++gasFillsDone;
-    if (gasFillsDone == kMaxGasFills) bGasInProgress = false;
-    if (gasFillsDone == 1) {
+    // A gas drill is one fill: its can is not brought back.
+    if (gasFillsDone == kMaxGasFills || isDrill()) bGasInProgress = false;
+    if (gasFillsDone == 1 && !isDrill()) {
         // The same can comes back for the second fill.
         for (const auto& task : tasksArray) {
             if (task->taskType != kPitTaskGas) continue;

@@ -29,6 +29,7 @@ void QRN_SingleInGame::displayResults() {
 // Records or hands over the time: a multiplayer turn goes back to the match screen and the
 // multiplayer manager; a single-player stop enters the best times and shows the results.
 void QRN_SingleInGame::displaySummary() {
+    if (isDrill()) return displayDrillResults();
     QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
     if (shared->isMultiplayer) {
         unscheduleAllCallbacks();  // the clock and the fuel flow stop for good
@@ -40,6 +41,7 @@ void QRN_SingleInGame::displaySummary() {
     }
     setTouchEnabled(false);
     exitButton->setVisible(false);
+    const float previousBest = shared->bestTimes[0];
     shared->addNewTimeToRecord(totalTime);
 
     QRN_ResultsDisplay* results = QRN_ResultsDisplay::create();
@@ -49,5 +51,6 @@ void QRN_SingleInGame::displaySummary() {
         totalTime, firstSideTime, secondSideTime, lugTime, jackTime, gasTime, reactionTime};
     // The texts are set before the overlay is shown, so its placeholder is never seen.
     results->updateLabelStrings(times);
+    results->showBestComparison(totalTime, previousBest);
     addChild(results);
 }

@@ -22,6 +22,8 @@ constexpr double kTimerXDivisor = 1.4;
 constexpr float kTimerY = 30;
 constexpr float kTimerScale = 0.85f;
 constexpr float kPercentXDivisor = 4;
+// The 15-unit font drawn twice its size: capitals about 21 units tall, readable on a phone.
+constexpr float kPercentScale = 2;
 }  // namespace
 
 QRN_Hud* QRN_Hud::create() {
@@ -73,6 +75,7 @@ void QRN_Hud::initUI() {
             win.width - gasPercentLabel->getContentSize().width / kPercentXDivisor,
             gasCanIcon->getPositionY());
         gasPercentLabel->setAnchorPoint(engine::Vec2(1, 0.5f));
+        gasPercentLabel->setScale(kPercentScale);
         addChild(gasPercentLabel, 1);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/pictures.h"
 
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
@@ -27,6 +28,12 @@ engine::Sprite* spriteFromFrame(const std::string& frame) {
 }
 
 void showImageFile(engine::Sprite* sprite, const std::string& file) {
+    // Showing again what the sprite shows already would read the file a second time.
+    const engine::Texture* shown = sprite->getTexture();
+    if (shown && shown->sourcePath() == engine::FileUtils::instance().fullPath(file) &&
+        sprite->getTextureRect() ==
+            engine::Rect(0, 0, float(shown->pixelsWide()), float(shown->pixelsHigh())))
+        return;
     engine::TextureCache& cache = engine::TextureCache::instance();
     engine::Texture* texture = cache.addImage(file);
     if (!texture) return;

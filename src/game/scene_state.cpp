@@ -43,6 +43,8 @@ void QRN_SingleInGame::describeState(json& out) const {
     json& g = out["game"];
     g = {
         {"gameType", int(gameType)},
+        {"drill", isDrill() ? json(pitcrew::drillName(drill())) : json(nullptr)},
+        {"drillDone", isDrill() && drillJobDone()},
         {"winSize", {{"w", winSize.width}, {"h", winSize.height}}},
         {"totalTime", totalTime},
         {"firstSideTime", firstSideTime},

@@ -5,6 +5,7 @@
 #include "game/lug_ring.h"
 #include "game/pictures.h"
 #include "game/single_in_game.h"
+#include "game/stop_pictures.h"
 
 namespace {
 constexpr float kOldWheelFadeSeconds = 0.5f;
@@ -28,8 +29,9 @@ const char* const kTutorialOtherSideCard = "imgTutorial_OtherSide.png";
 }  // namespace
 
 void QRN_SingleInGame::checkIfJackAndLugComplete() {
-    // The jack comes before the nuts in tasksArray, so six means: lifted and all nuts off.
-    int count = 0;
+    // The jack comes before the nuts in tasksArray, so six means: lifted and all nuts off. The
+    // tire drill lays out no jack: its car stands lifted from the start.
+    int count = gameType == kPitGameSkillTire ? 1 : 0;
     for (const auto& task : tasksArray) {
         if (task->taskType == kPitTaskJack && task->isDone()) ++count;
         if (task->taskType != kPitTaskLugNut || !task->isDone()) continue;
@@ -62,6 +64,11 @@ void QRN_SingleInGame::jackCompleteLift() {
 }
 
 void QRN_SingleInGame::checkToFlipOrShowDropJack() {
+    // A drill is over when its one job is: no windshield, no drop-jack button, no flip.
+    if (isDrill()) {
+        if (bPitStarted && drillJobDone()) finishDrill();
+        return;
+    }
     int sideTasksNotDone = 0;
     int allTasksNotDone = 0;
     QRN_PitTask* dropJack = nullptr;
@@ -122,6 +129,7 @@ void QRN_SingleInGame::doDropJack() {
     if (!bFlippedSide) {
         wrongToolCount = 0;
         pitcrew::showImageFile(car->wheel, kNewWheelImage);
+        pitcrew::preloadSecondSidePictures(bTutorial);
         for (const auto& task : tasksArray)
             if (task->taskType == kPitTaskLugNut) task->setOpacity(0);
         if (bTutorial && tutorialStep != kPitTaskAny) {
@@ -131,6 +139,7 @@ void QRN_SingleInGame::doDropJack() {
         car->dropCar(false);
         return;
     }
+    pitcrew::preloadResultsPictures(bTutorial);
     pitcrew::showImageFile(car->wheel, kNewWheelImage);
     car->dropCar(true);
     bPitStarted = false;

@@ -11,6 +11,7 @@
 #include "engine/touch.h"
 #include "game/car_owner.h"
 #include "game/pit_task.h"
+#include "state/drill_records.h"
 
 class QRN_Car;
 class QRN_Hud;
@@ -59,7 +60,9 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     void ccTouchesBegan(const engine::TouchSet& touches);
     void ccTouchesMoved(const engine::TouchSet& touches);
     void ccTouchesEnded(const engine::TouchSet& touches);
-    void ccTouchesCancelled(const engine::TouchSet& touches);
+    // The system took these fingers away (a call, the app going away): what they held goes
+    // home and no tap happens.
+    void releaseCancelledTouches(const engine::TouchSet& touches);
     void checkIfObjectTouchedAtPoint(const engine::Vec2& point, bool ended, engine::Touch* touch);
     void moveTouchedObjectToPoint(const engine::Vec2& previous, const engine::Vec2& current,
                                   engine::Touch* touch);
@@ -103,6 +106,17 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     // --- end of the stop
     void displayResults() override;
     void displaySummary();
+
+    // --- practice drills: one job of the first side, timed alone
+    static bool isDrillType(ePitGameType type);
+    bool isDrill() const { return isDrillType(gameType); }
+    pitcrew::Drill drill() const;
+    // Lays out only the drill's objects and controls (the tire drill's car stands lifted).
+    void layoutDrill();
+    bool drillJobDone() const;
+    // Stops the clock and shows the drill's results.
+    void finishDrill();
+    void displayDrillResults();
 
     void describeState(nlohmann::json& out) const override;
 
@@ -159,6 +173,8 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     void layoutTasks(bool tutorial);
     // How far the jack stands in from the screen edge on its side.
     static float jackEdgeInset(const QRN_PitTask* jack);
+    // Where the new tire waits on the first side, left of the hub (the car at rest).
+    engine::Vec2 firstSideTireHome(const QRN_PitTask* tire) const;
     // The airgun buttons' frames for a mode: the one in use shows pressed.
     static const char* loosenButtonFrame(bool tighten);
     static const char* tightenButtonFrame(bool tighten);

@@ -12,6 +12,7 @@
 #include "game/hud.h"
 #include "game/pictures.h"
 #include "game/single_in_game.h"
+#include "state/drill_records.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -215,7 +216,13 @@ void QRN_SingleInGame::initTasks() {
             showPlayControls();
             layoutTasks(true);
             break;
-        default:
+        case kPitGameSkillJack:
+        case kPitGameSkillGas:
+        case kPitGameSkillTire:
+            engine::log("drill %s", pitcrew::drillName(drill()));
+            totalTime = firstSideTime = secondSideTime = reactionTime = 0;
+            jackTime = lugTime = gasTime = 0;
+            layoutDrill();
             break;
     }
     setPitStart();

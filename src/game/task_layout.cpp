@@ -16,6 +16,11 @@ constexpr int kTutorialWiperZ = 100;
 constexpr int kTutorialWiperTag = 1000;
 }  // namespace
 
+engine::Vec2 QRN_SingleInGame::firstSideTireHome(const QRN_PitTask* tire) const {
+    const engine::Vec2 hub = car->getRightTirePosition();
+    return engine::Vec2(hub.x - kNewTireOffsetInWidths * tire->getContentSize().width, hub.y);
+}
+
 float QRN_SingleInGame::jackEdgeInset(const QRN_PitTask* jack) {
     return jack->getContentSize().width / kJackEdgeDivisor;
 }
@@ -53,9 +58,7 @@ void QRN_SingleInGame::layoutTasks(bool tutorial) {
     engine::log(tutorial ? "tasktireshit" : "start task tire");
     auto* tire = new QRN_PitTask(kPitTaskNewTire);
     tire->setVisible(false);
-    placeTask(tire,
-              engine::Vec2(hub.x - kNewTireOffsetInWidths * tire->getContentSize().width, hub.y),
-              this, 0, none);
+    placeTask(tire, firstSideTireHome(tire), this, 0, none);
 
     if (!tutorial) engine::log("start task gas");
     const float gasX =

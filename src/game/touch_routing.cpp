@@ -23,7 +23,7 @@ void QRN_SingleInGame::onTouchesEnded(const engine::TouchSet& touches) {
     ccTouchesEnded(touches);
 }
 void QRN_SingleInGame::onTouchesCancelled(const engine::TouchSet& touches) {
-    ccTouchesCancelled(touches);
+    releaseCancelledTouches(touches);
 }
 
 void QRN_SingleInGame::ccTouchesBegan(const engine::TouchSet& touches) {
@@ -79,7 +79,7 @@ void QRN_SingleInGame::ccTouchesEnded(const engine::TouchSet& touches) {
     }
 }
 
-void QRN_SingleInGame::ccTouchesCancelled(const engine::TouchSet& touches) {
+void QRN_SingleInGame::releaseCancelledTouches(const engine::TouchSet& touches) {
     // The system took the finger away: no tap happened, but what it held goes home.
     bExitPressed = false;
     for (engine::Touch* touch : touches) releaseAllHeldBy(touch);

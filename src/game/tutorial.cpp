@@ -25,14 +25,19 @@ void QRN_SingleInGame::showTutorialCard(const std::string& image) {
 }
 
 void QRN_SingleInGame::checkTutorial(const engine::Vec2& point, bool ended) {
-    if (tutorialStep != kPitTaskAny || !tutorialCard) return;
+    if (!tutorialCard) return;
+    // The final card promises a normal game, and a tap on it always leads there: also when
+    // the time ran out during the guided side or before the second side's wheel was off.
+    if (bTutorialDone) {
+        if (tutorialCard->isVisible() && !ended) leaveTutorialForNormalGame(point);
+        return;
+    }
+    if (tutorialStep != kPitTaskAny) return;
     if (!bWheelOff && tutorialCard->isVisible()) {
         // The first tap on the second side takes the "other side" card away; taps while
         // the car drops and flips still find the wheel off and leave it.
         tutorialCard->setVisible(false);
-        return;
     }
-    if (bTutorialDone && tutorialCard->isVisible() && !ended) leaveTutorialForNormalGame(point);
 }
 
 void QRN_SingleInGame::leaveTutorialForNormalGame(const engine::Vec2& point) {

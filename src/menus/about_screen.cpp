@@ -8,6 +8,8 @@
 #include "menus/menu_building.h"
 
 namespace {
+// This screen's sprite sheet: read when it opens, let go when it closes.
+const char* const kSheet = "about_menu.plist";
 const LayoutEntry kLayout[] = {
     {"imLogoAboutiPhone.png", 366, 18},        {"imBlackAboutiPhone.png", 141, 65},
     {"imMainmenuAboutiPhone.png", 61, 28},     {"b2MainMenuUpAboutiPhone.png", 26, 20},
@@ -28,6 +30,10 @@ engine::Scene* QRN_AboutOrvek::scene() {
     return scene;
 }
 
+QRN_AboutOrvek::~QRN_AboutOrvek() {
+    releaseScreenSheet(this, kSheet);
+}
+
 QRN_AboutOrvek* QRN_AboutOrvek::create() {
     return createAndInit(new QRN_AboutOrvek());
 }
@@ -41,7 +47,7 @@ bool QRN_AboutOrvek::init() {
 
 void QRN_AboutOrvek::initUI() {
     addWindowBackground(this, "imStock2.png");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("about_menu.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);
     VQEngine::LayoutList items = getLayoutItems();
     VQEngine::VQSceneMgr::initSpritesInNode([this](engine::Ref* sender) { redirector(sender); },
                                             "QRN_AboutOrvek", this, items, 0, kItemCount);

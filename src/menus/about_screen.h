@@ -12,6 +12,7 @@ class QRN_AboutOrvek : public engine::Layer {
 
     static engine::Scene* scene();
     static QRN_AboutOrvek* create();
+    ~QRN_AboutOrvek() override;
     bool init() override;
     void initUI();
     VQEngine::LayoutList getLayoutItems() const;

@@ -17,6 +17,10 @@
 #include "state/shared_class.h"
 
 namespace {
+// This screen's sprite sheet: read when it opens, let go when it closes.
+const char* const kSheet = "main_menu.plist";
+const char* const kSheetPage = "main_menu.png";
+const char* const kBackground = "imStock2.png";
 const char* const kMenuMusic = "QRN_MenuBgSFX.mp3";
 
 const LayoutEntry kLayout[] = {
@@ -62,10 +66,12 @@ QRN_MainMenuOrvek* QRN_MainMenuOrvek::create() {
     return createAndInit(new QRN_MainMenuOrvek());
 }
 
+void QRN_MainMenuOrvek::preloadPictures() {
+    engine::TextureCache::instance().preload({kBackground, kSheetPage});
+}
+
 QRN_MainMenuOrvek::~QRN_MainMenuOrvek() {
-    // Let go of the menu's pictures first, so the purge can drop the ones only it used.
-    removeAllChildren();
-    engine::TextureCache::instance().removeUnusedTextures();
+    releaseScreenSheet(this, kSheet);
 }
 
 bool QRN_MainMenuOrvek::init() {
@@ -85,10 +91,10 @@ void QRN_MainMenuOrvek::initUI() {
     }
     shared->isMultiplayer = false;
 
-    addWindowBackground(this, "imStock2.png");
+    addWindowBackground(this, kBackground);
 
     VQEngine::LayoutList items = getLayoutItems();
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("main_menu.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);
     VQEngine::VQSceneMgr::initSpritesInNode([this](engine::Ref* sender) { redirector(sender); },
                                             "QRN_MainMenuOrvek", this, items, 0, kItemCount);
     engine::log("hellowwz : %i", static_cast<int>(items.size()));

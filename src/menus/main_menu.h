@@ -24,6 +24,8 @@ class QRN_MainMenuOrvek : public engine::Layer, public StateReporter {
 
     static engine::Scene* scene();
     static QRN_MainMenuOrvek* create();
+    // Starts decoding the menu's pictures, for a screen shown before it.
+    static void preloadPictures();
     ~QRN_MainMenuOrvek() override;
     bool init() override;
     void initUI();

@@ -3,6 +3,8 @@
 #include "app/game_application.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture_cache.h"
 
 VQEngine::LayoutList makeLayoutList(const LayoutEntry* entries, std::size_t count) {
     VQEngine::LayoutList items;
@@ -24,4 +26,11 @@ engine::Sprite* addWindowBackground(engine::Node* layer, const char* file) {
     background->setScaleY(win.height / size.height);
     layer->addChild(background, 0);
     return background;
+}
+
+void releaseScreenSheet(engine::Node* screen, const char* sheet) {
+    screen->removeAllChildren();
+    engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(sheet);
+    // What the next screen uses is held by its sprites already and stays.
+    engine::TextureCache::instance().removeUnusedTextures();
 }

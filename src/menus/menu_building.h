@@ -25,3 +25,7 @@ VQEngine::LayoutList makeLayoutList(const LayoutEntry (&entries)[N]) {
 
 // The picture `file` stretched over the whole window, centred, at z 0 of `layer`.
 engine::Sprite* addWindowBackground(engine::Node* layer, const char* file);
+
+// For a screen's destructor: lets go of its pictures and of the frames its sprite sheet
+// `sheet` added, so the next screen does not carry this one's page.
+void releaseScreenSheet(engine::Node* screen, const char* sheet);

@@ -1,16 +1,22 @@
 #include "menus/records_screen.h"
 
+#include "app/loading_scene.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
 #include "layout/vq_scene_mgr.h"
 #include "menus/main_menu.h"
 #include "menus/menu_building.h"
+#include "state/drill_records.h"
 #include "state/shared_class.h"
 
 namespace {
+// This screen's sprite sheet: read when it opens, let go when it closes.
+const char* const kSheet = "record_menu.plist";
 const LayoutEntry kLayout[] = {
     {"imMainmenuRecordsiPhone.png", 61, 28},     {"b2MainMenuUpRecordsiPhone.png", 26, 20},
     {"b2MainMenuDownRecordsiPhone.png", 26, 20}, {"imLogoRecordsiPhone.png", 366, 18},
@@ -29,12 +35,38 @@ constexpr float kRowStep = 0.9f;
 constexpr float kRowScale = 0.8f;
 const engine::Color3B kRowColour(255, 0, 0);
 const char* const kRowFont = "QRN_Font.fnt";
+
+// The drills' column, left of the rank tower: a heading, then per drill its button and its
+// best three beside it.
+struct DrillButton {
+    pitcrew::Drill drill;
+    int tag;
+    const char* picture;
+    int nextScene;
+};
+const DrillButton kDrillButtons[pitcrew::kDrillCount] = {
+    {pitcrew::Drill::Jack, QRN_RecordsOrvek::kTagDrillJack, "b1DrillJack.png", kNextSceneDrillJack},
+    {pitcrew::Drill::Gas, QRN_RecordsOrvek::kTagDrillGas, "b1DrillGas.png", kNextSceneDrillGas},
+    {pitcrew::Drill::Tire, QRN_RecordsOrvek::kTagDrillTire, "b1DrillTire.png", kNextSceneDrillTire},
+};
+const engine::Vec2 kDrillHeading(205, 512);
+constexpr float kDrillTop = 470, kDrillStep = 145;
+constexpr float kDrillButtonX = 105, kDrillTimesX = 205;
+constexpr float kDrillRowStep = 38;
+constexpr float kDrillHeadingScale = 0.8f, kDrillRowScale = 0.72f;
+const engine::Color3B kDrillHeadingColour(255, 190, 20);
+const engine::Color3B kDrillRowColour(0, 255, 0);
+const char* const kNoDrillTime = "NO TIME YET";
 }  // namespace
 
 engine::Scene* QRN_RecordsOrvek::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (QRN_RecordsOrvek* layer = create()) scene->addChild(layer);
     return scene;
+}
+
+QRN_RecordsOrvek::~QRN_RecordsOrvek() {
+    releaseScreenSheet(this, kSheet);
 }
 
 QRN_RecordsOrvek* QRN_RecordsOrvek::create() {
@@ -49,12 +81,64 @@ bool QRN_RecordsOrvek::init() {
 
 void QRN_RecordsOrvek::initUI() {
     addWindowBackground(this, "imStock2.png");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("record_menu.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);
     VQEngine::LayoutList items = getLayoutItems();
     VQEngine::VQSceneMgr::initSpritesInNode([this](engine::Ref* sender) { redirector(sender); },
                                             "QRN_RecordsOrvek", this, items, 0, kItemCount);
     if (engine::Node* panel = getChildByTag(kTagPanel)) panel->setOpacity(kPanelOpacity);
     addTimeRows();
+    addDrills();
+}
+
+void QRN_RecordsOrvek::addDrills() {
+    if (engine::LabelBMFont* heading = engine::LabelBMFont::create("PRACTICE", kRowFont)) {
+        heading->setScale(kDrillHeadingScale);
+        heading->setColor(kDrillHeadingColour);
+        heading->setPosition(kDrillHeading);
+        addChild(heading);
+    }
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    addChild(menu, 0, kTagDrillMenu);
+    drillRows_.clear();
+    for (int i = 0; i < pitcrew::kDrillCount; ++i) {
+        const DrillButton& spec = kDrillButtons[i];
+        const float top = kDrillTop - float(i) * kDrillStep;
+        if (engine::Sprite* picture = engine::Sprite::create(spec.picture)) {
+            auto* item = engine::MenuItemSprite::create(
+                picture, nullptr, nullptr, [this](engine::Ref* sender) { redirector(sender); });
+            if (item) {
+                item->setPosition(kDrillButtonX, top - picture->getContentSize().height / 2);
+                menu->addChild(item, 0, spec.tag);
+            }
+        }
+        std::vector<std::string> texts;
+        for (float t : pitcrew::loadDrillBest(spec.drill))
+            if (t < QRN_SharedClass::kEmptySlot) texts.push_back(QRN_SharedClass::convertToTime(t));
+        drillRows_.push_back(texts);
+        if (texts.empty()) texts.push_back(kNoDrillTime);
+        for (std::size_t row = 0; row < texts.size(); ++row) {
+            engine::LabelBMFont* label = engine::LabelBMFont::create(texts[row], kRowFont);
+            if (!label) break;
+            label->setScale(kDrillRowScale);
+            label->setColor(kDrillRowColour);
+            label->setAnchorPoint(engine::Vec2(0, 0.5f));
+            label->setPosition(kDrillTimesX, top - 18 - float(row) * kDrillRowStep);
+            addChild(label);
+        }
+    }
+}
+
+void QRN_RecordsOrvek::startDrill(int tag) {
+    for (const DrillButton& spec : kDrillButtons) {
+        if (spec.tag != tag) continue;
+        unscheduleAllCallbacks();
+        setTouchEnabled(false);
+        // Every game is entered through the loading screen, which empties the caches.
+        QRN_SharedClass::sharedInstance()->nextScene = spec.nextScene;
+        engine::Director::instance().replaceScene(QRN_Loading::scene());
+        return;
+    }
 }
 
 void QRN_RecordsOrvek::addTimeRows() {
@@ -93,6 +177,7 @@ void QRN_RecordsOrvek::redirector(engine::Ref* sender) {
     const int tag = static_cast<engine::Node*>(sender)->getTag();
     engine::log("record redirector : %d", tag);
     if (tag == kTagMainMenu) B2RMenuUp(sender);
+    if (tag == kTagDrillJack || tag == kTagDrillGas || tag == kTagDrillTire) startDrill(tag);
 }
 
 void QRN_RecordsOrvek::B2RMenuUp(engine::Ref*) {
@@ -117,4 +202,8 @@ std::vector<std::string> QRN_RecordsOrvek::rowTexts() const {
 
 void QRN_RecordsOrvek::describeState(nlohmann::json& out) const {
     out["recordRows"] = rowTexts();
+    nlohmann::json drills = nlohmann::json::object();
+    for (int i = 0; i < pitcrew::kDrillCount && i < int(drillRows_.size()); ++i)
+        drills[pitcrew::drillName(kDrillButtons[i].drill)] = drillRows_[i];
+    out["drillRecords"] = drills;
 }

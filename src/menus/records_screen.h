@@ -13,9 +13,15 @@ class QRN_RecordsOrvek : public engine::Layer, public StateReporter {
   public:
     static constexpr int kTagMainMenu = 2;
     static constexpr int kTagPanel = 4;
+    // The practice drills' buttons, in the column left of the table.
+    static constexpr int kTagDrillJack = 40;
+    static constexpr int kTagDrillGas = 41;
+    static constexpr int kTagDrillTire = 42;
+    static constexpr int kTagDrillMenu = 43;
 
     static engine::Scene* scene();
     static QRN_RecordsOrvek* create();
+    ~QRN_RecordsOrvek() override;
     bool init() override;
     void initUI();
     VQEngine::LayoutList getLayoutItems() const;
@@ -24,9 +30,14 @@ class QRN_RecordsOrvek : public engine::Layer, public StateReporter {
 
     // The texts of the listed rows, best first.
     std::vector<std::string> rowTexts() const;
+    // Each drill's listed best times, as shown, keyed by the drill's name.
+    const std::vector<std::vector<std::string>>& drillRowTexts() const { return drillRows_; }
+    void startDrill(int tag);
     void describeState(nlohmann::json& out) const override;
 
   private:
     QRN_RecordsOrvek() = default;
     void addTimeRows();
+    void addDrills();
+    std::vector<std::vector<std::string>> drillRows_;
 };

@@ -87,9 +87,13 @@ void QRN_Multiplayer::addMainMenuButton() {
 void QRN_Multiplayer::addRounds() {
     roundsLayer = engine::Layer::create();
     addChild(roundsLayer);
+    // Names and scores come from the service: each stays on one line inside its column, cut
+    // with an ellipsis, so a long name never runs into the round captions or the other side.
+    constexpr float kColumnWidth = 300;
     auto addLabel = [this](const char* text, float x, float y, int tag) {
         auto* label = engine::LabelBMFont::create(text, kFont);
         if (label) {
+            label->setMaxLineWidth(kColumnWidth);
             label->setPosition(x, y);
             roundsLayer->addChild(label, 0, tag);
         }

@@ -6,6 +6,7 @@
 #include "engine/menu.h"
 #include "engine/sprite_frame_cache.h"
 #include "layout/vq_scene_mgr.h"
+#include "results/best_comparison.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -97,6 +98,23 @@ void QRN_ResultsDisplay::updateLabelStrings(const float* times) {
         if (timeLabels[i]) timeLabels[i]->setString(QRN_SharedClass::convertToTime(times[i]));
 }
 
+void QRN_ResultsDisplay::showBestComparison(float total, float previousBest) {
+    // Under the stopwatch, right of Quit: clear of every picture and label of the overlay.
+    static const engine::Vec2 kPosition(762, 108);
+    constexpr float kScale = 0.75f;
+    const bool newBest = !(total > previousBest);
+    if (!comparisonLabel) {
+        comparisonLabel = engine::LabelBMFont::create("", kFont);
+        if (!comparisonLabel) return;
+        comparisonLabel->setScale(kScale);
+        comparisonLabel->setPosition(kPosition);
+        labelLayer->addChild(comparisonLabel, kLabelZ, kTagBestComparison);
+    }
+    comparisonLabel->setColor(newBest ? engine::Color3B(255, 220, 40)
+                                      : engine::Color3B(255, 255, 255));
+    comparisonLabel->setString(pitcrew::bestComparisonText(total, previousBest));
+}
+
 void QRN_ResultsDisplay::redirector(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
@@ -117,5 +135,7 @@ void QRN_ResultsDisplay::b2Quit(engine::Ref*) {
 void QRN_ResultsDisplay::describeState(nlohmann::json& out) const {
     nlohmann::json texts = nlohmann::json::array();
     for (const auto* label : timeLabels) texts.push_back(label ? label->getString() : "");
-    out["results"] = {{"labels", texts}, {"visible", isVisible()}};
+    out["results"] = {{"labels", texts},
+                      {"comparison", comparisonLabel ? comparisonLabel->getString() : ""},
+                      {"visible", isVisible()}};
 }

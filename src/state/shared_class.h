@@ -17,6 +17,10 @@ enum eNextScene {
     kNextSceneNormalGame = 2,
     kNextSceneTutorial = 3,
     kNextSceneMultiplayerTurn = 8,
+    // The practice drills, offered on the records screen.
+    kNextSceneDrillJack = 11,
+    kNextSceneDrillGas = 12,
+    kNextSceneDrillTire = 13,
 };
 
 // The one process-wide object that carries what must survive a scene change: the next

@@ -7,6 +7,8 @@
 
 #include "app/loading_scene.h"
 #include "engine/engine.h"
+#include "game/car.h"
+#include "game/hud.h"
 #include "game_scenario.h"
 #include "menus/main_menu.h"
 #include "results/results_display.h"
@@ -120,26 +122,118 @@ TEST(EndOfStop, RetryAndQuitLeaveThroughTheLoadingScreen) {
     }
 }
 
-TEST(EndOfStop, ATutorialThatRunsOutOfTimeEndsOnItsFinalCardAndOnlyTheExitLeaves) {
+// Runs frames until the clock reads at least `seconds`.
+void untilClockReads(GameScenario& s, float seconds) {
+    while (s.game().bPitStarted && s.game().totalTime < seconds) s.frames(1);
+}
+
+TEST(EndOfStop, ATutorialThatRunsOutOfTimeEndsOnItsFinalCardWhichLeadsToANormalGame) {
+    struct Case {
+        const char* name;
+        bool secondSide;  // the guided side done, the "other side" card tapped away
+        engine::Vec2 tap;
+    };
+    const Case cases[] = {
+        {"guided side, the card's button", false, {354, 259}},
+        {"guided side, elsewhere", false, {700, 300}},
+        {"second side with the old wheel on", true, {700, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScenario s(true);
+        if (c.secondSide) {
+            ASSERT_NO_FATAL_FAILURE(s.playGuidedFirstSide());
+            s.tap(engine::Vec2(700, 300));  // takes the "other side" card away
+            ASSERT_FALSE(s.game().tutorialCard->isVisible());
+        } else {
+            s.untilPlayable();
+        }
+        untilClockReads(s, 301);
+        QRN_SingleInGame& g = s.game();
+        EXPECT_FALSE(g.bWheelOff);
+        EXPECT_TRUE(g.bTutorialDone);
+        EXPECT_TRUE(g.tutorialCard->isVisible());
+        EXPECT_EQ(g.tutorialCard->getPictureName(), "imgTutorialDone.png");
+        EXPECT_EQ(resultsOf(g), nullptr);
+
+        s.tap(c.tap);
+        EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene, kNextSceneNormalGame);
+        ASSERT_NE(dynamic_cast<QRN_Loading*>(screen()), nullptr);
+        s.frames(kLoadingFrames);
+        auto* next = dynamic_cast<QRN_SingleInGame*>(screen());
+        ASSERT_NE(next, nullptr);
+        EXPECT_FALSE(next->bTutorial);
+    }
+}
+
+TEST(EndOfStop, AfterTheTimeLimitTheExitButtonStillLeaves) {
     GameScenario s(true);
     s.untilPlayable();
     s.frames(kPastTheLimitFrames);
-    QRN_SingleInGame& g = s.game();
-    EXPECT_TRUE(g.bTutorialDone);
-    EXPECT_NE(g.tutorialStep, 5);
-    EXPECT_TRUE(g.tutorialCard->isVisible());
-    EXPECT_EQ(g.tutorialCard->getPictureName(), "imgTutorialDone.png");
-    EXPECT_EQ(resultsOf(g), nullptr);
-
-    // The card's button and anything else: nothing happens.
-    for (engine::Vec2 p : {engine::Vec2(354, 259), engine::Vec2(700, 300)}) {
-        s.tap(p);
-        s.frames(kLoadingFrames);
-        EXPECT_EQ(engine::Director::instance().getRunningScene()->getChildByTag(1), &g);
-    }
     s.tap(engine::Vec2(42, 596));
     EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene, kNextSceneMainMenu);
     EXPECT_NE(dynamic_cast<QRN_Loading*>(screen()), nullptr);
+}
+
+// A fuel fill running when the time runs out stops with the stop: it never completes under
+// the final card or the results, and the can does not come back for a second fill.
+TEST(EndOfStop, TheTimeLimitStopsARunningFuelFill) {
+    for (const bool tutorial : {false, true}) {
+        SCOPED_TRACE(tutorial ? "tutorial" : "normal stop");
+        GameScenario s(tutorial);
+        s.untilPlayable();
+        untilClockReads(s, 297);
+        QRN_PitTask* can = s.task(kPitTaskGas);
+        s.dragTaskTo(can, s.game().fillerTarget());
+        ASSERT_TRUE(s.game().bFillGas);
+        untilClockReads(s, 301);
+        s.frames(int(QRN_Hud::kFillSeconds * 60) + 60);
+        const QRN_SingleInGame& g = s.game();
+        EXPECT_FALSE(g.bFillGas);
+        EXPECT_EQ(g.gasFillsDone, 0);
+        EXPECT_NE(can->getPictureName(), "imSPGas.png") << "the can came back for a second fill";
+        if (tutorial) EXPECT_EQ(g.tutorialCard->getPictureName(), "imgTutorialDone.png");
+    }
+}
+
+// The drop pressed just before the limit: the car does not flip under the results, and no
+// part of it (nor of the pit) moves once the stop is over.
+TEST(EndOfStop, OnceTheTimeRunsOutNothingOfThePitMoves) {
+    GameScenario s;
+    ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
+    ASSERT_NO_FATAL_FAILURE(s.fillGas());
+    ASSERT_NO_FATAL_FAILURE(s.pumpJackToTop());
+    s.workAllNuts();
+    ASSERT_NO_FATAL_FAILURE(s.fitNewTire());
+    ASSERT_NO_FATAL_FAILURE(s.setAirgun(true));
+    s.workAllNuts();
+    untilClockReads(s, 299.7f);
+    ASSERT_NO_FATAL_FAILURE(s.pressDropJack());
+    untilClockReads(s, 301);
+    ASSERT_NE(resultsOf(s.game()), nullptr);
+
+    QRN_Car& car = s.car();
+    // Where every part of the car and every object is, and how it is turned and faded.
+    const auto where = [&car, &s] {
+        std::vector<float> at;
+        const auto add = [&at](const engine::Node* n) {
+            for (float v :
+                 {n->getPositionX(), n->getPositionY(), n->getRotation(), float(n->getOpacity())})
+                at.push_back(v);
+        };
+        for (const engine::Node* n : {static_cast<const engine::Node*>(&car),
+                                      static_cast<const engine::Node*>(car.frontBody),
+                                      static_cast<const engine::Node*>(car.rearBody),
+                                      static_cast<const engine::Node*>(car.wheel)})
+            add(n);
+        for (const auto& task : s.game().tasksArray) add(task.get());
+        return at;
+    };
+    const std::vector<float> atTheLimit = where();
+    s.frames(3 * 60);
+    EXPECT_FALSE(s.game().bFlippedSide);
+    EXPECT_FALSE(car.frontBody->isFlipX());
+    EXPECT_EQ(where(), atTheLimit);
 }
 
 }  // namespace

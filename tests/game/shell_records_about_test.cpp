@@ -1,6 +1,9 @@
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/loading_scene.h"
+#include "game/single_in_game.h"
 #include "layout/vq_scene_mgr.h"
 #include "menus/about_screen.h"
 #include "menus/main_menu.h"
@@ -95,6 +98,46 @@ TEST_F(Records, OnlyTheMenuButtonLeavesAndItEmptiesTheTextureCacheFirst) {
     EXPECT_NE(engine::TextureCache::instance().textureForKey("imStock2.png"), before);
 }
 
+TEST_F(Records, TheDrillsStandBesideTheTableWithTheirOwnBestAndStartThroughLoading) {
+    engine::Settings& settings = engine::Settings::instance();
+    settings.setFloat("drillGasBest0", 5.25f);
+    settings.setFloat("drillGasBest1", 6.5f);
+    store({12.345f, E, E, E, E, E, E});
+    start(QRN_RecordsOrvek::scene());
+    auto* records = screen<QRN_RecordsOrvek>();
+    ASSERT_NE(records, nullptr);
+    const std::vector<std::vector<std::string>> expected = {{}, {"  05.250", "  06.500"}, {}};
+    EXPECT_EQ(records->drillRowTexts(), expected);
+    EXPECT_EQ(records->rowTexts(), std::vector<std::string>{"  12.345"});
+
+    engine::Node* menu = records->getChildByTag(QRN_RecordsOrvek::kTagDrillMenu);
+    ASSERT_NE(menu, nullptr);
+    const engine::Rect table = panel()->worldBoundingBox();
+    for (int tag : {QRN_RecordsOrvek::kTagDrillJack, QRN_RecordsOrvek::kTagDrillGas,
+                    QRN_RecordsOrvek::kTagDrillTire}) {
+        auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag));
+        ASSERT_NE(item, nullptr) << tag;
+        // Beside the table, on the screen: clear of the panel and of the footer.
+        const engine::Rect box = item->worldBoundingBox();
+        EXPECT_LT(box.maxX(), table.minX()) << tag;
+        EXPECT_GT(box.minY(), 46) << tag;
+    }
+
+    auto* gas =
+        dynamic_cast<engine::MenuItem*>(menu->getChildByTag(QRN_RecordsOrvek::kTagDrillGas));
+    tap(centreOf(gas));
+    EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene, kNextSceneDrillGas);
+    runFrames(1);
+    EXPECT_NE(screen<QRN_Loading>(), nullptr);
+    runSeconds(2.6);
+    auto* game = dynamic_cast<QRN_SingleInGame*>(
+        engine::Director::instance().getRunningScene()->getChildByTag(QRN_SingleInGame::kLayerTag));
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->gameType, kPitGameSkillGas);
+    EXPECT_FALSE(QRN_SharedClass::sharedInstance()->isTutorial);
+    EXPECT_FALSE(QRN_SharedClass::sharedInstance()->isMultiplayer);
+}
+
 class About : public ShellTest {};
 
 TEST_F(About, CreditsOnAFaintPanelWithOneWayBack) {
@@ -116,6 +159,36 @@ TEST_F(About, CreditsOnAFaintPanelWithOneWayBack) {
     EXPECT_TRUE(logged("about redirector : 4"));
     EXPECT_NE(screen<QRN_MainMenuOrvek>(), nullptr);
     EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene, kNextSceneTutorial);
+}
+
+// Each screen lets its sprite sheet go when it closes: after a visit to either, the main menu
+// holds exactly what it held the first time.
+TEST_F(About, TheMenuHoldsNoPageOfAScreenVisitedBefore) {
+    struct Visit {
+        const char* screen;
+        std::function<engine::Scene*()> open;
+        int backTag;
+    };
+    const Visit visits[] = {
+        {"about", [] { return QRN_AboutOrvek::scene(); }, QRN_AboutOrvek::kTagMainMenu},
+        {"records", [] { return QRN_RecordsOrvek::scene(); }, QRN_RecordsOrvek::kTagMainMenu},
+    };
+    start(QRN_MainMenuOrvek::scene());
+    runFrames(1);
+    const std::size_t atFirstSight = engine::Texture::liveBytes();
+    ASSERT_GT(atFirstSight, 0u);
+    for (const Visit& visit : visits) {
+        SCOPED_TRACE(visit.screen);
+        engine::Director::instance().replaceScene(visit.open());
+        runFrames(2);
+        ASSERT_NE(menuItem(visit.backTag), nullptr);
+        EXPECT_GT(engine::Texture::liveBytes(), atFirstSight);
+        tap(centreOf(menuItem(visit.backTag)));
+        runFrames(2);
+        ASSERT_NE(screen<QRN_MainMenuOrvek>(), nullptr);
+        engine::AutoreleasePool::instance().drain();
+        EXPECT_EQ(engine::Texture::liveBytes(), atFirstSight);
+    }
 }
 
 }  // namespace

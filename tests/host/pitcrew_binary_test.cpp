@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +71,12 @@ class PitcrewBinary : public ::testing::Test {
             dup2(open(in.c_str(), O_RDONLY), 0);
             dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
             dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            if (fileSizeLimit_ > 0) {
+                // A disk that fills up: writes past the limit fail (EFBIG), no signal.
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{fileSizeLimit_, fileSizeLimit_};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
             exec(args);
         }
         Result r;
@@ -93,11 +101,13 @@ class PitcrewBinary : public ::testing::Test {
     }
 
     fs::path dir_;
+    rlim_t fileSizeLimit_ = 0;  // bytes any one file may grow to in the child; 0: no limit
 };
 
 TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
+    using namespace std::string_literals;
     const struct {
-        const char* script;
+        std::string script;
         const char* message;
         std::size_t stateLinesBefore;
     } cases[] = {
@@ -105,10 +115,16 @@ TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
         {"state\nfly 1 2\nstate\n", "script:2: unknown command \"fly\"", 1},
         {"state\nstate\nwait x\n", "script:3: expected a number for SECONDS", 2},
         {"turn {}\n", "script:1: turn: ", 0},
+        // A NUL inside a line would end each word early.
+        {"state\ntap 48\0"s
+         "99 320\nstate\n",
+         "script:2: a NUL byte in the line", 1},
+        {"shot x.png\0.txt\n"s, "script:1: a NUL byte in the line", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         Result r = run(headless({"--script", write("bad.txt", c.script).string()}));
+        EXPECT_FALSE(fs::exists(dir_ / "x.png"));
         EXPECT_EQ(r.code, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(lines(r.out).size(), c.stateLinesBefore);
@@ -223,6 +239,50 @@ TEST_F(PitcrewBinary, ShotWritesA960x640Png) {
     };
     EXPECT_EQ(be32(16), 960u);
     EXPECT_EQ(be32(20), 640u);
+}
+
+TEST_F(PitcrewBinary, AShotNotWrittenWholeIsAnErrorAndLeavesNoFile) {
+    const fs::path png = dir_ / "splash.png";
+    fileSizeLimit_ = 32 * 1024;  // the shot is about three times that
+    Result r = run(
+        headless({"--script", write("s.txt", "frames 10\nshot " + png.string() + "\n").string()}));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("script:2: cannot save the shot " + png.string()), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(png));
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+}
+
+// The quote page's opener gets none of the game's standard streams: what it prints does not
+// reach the state lines, and it cannot read the script's commands.
+TEST_F(PitcrewBinary, TheQuoteOpenerLeavesTheScriptAndItsStateLinesAlone) {
+    const fs::path bin = dir_ / "bin", heard = dir_ / "opener-heard.txt";
+    fs::create_directories(bin);
+    write("bin/xdg-open", "#!/bin/sh\necho 'opener chatter'\necho 'opener error' >&2\ncat > '" +
+                              heard.string() + "'\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    // The main menu's quote button, then more commands on the same standard input.
+    Result r = run(headless({"--script", "-"}), "wait 6\ntap 482 132\nframes 30\nstate\nstate\n");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u) << r.out;
+    for (const std::string& line : out) EXPECT_EQ(line.front(), '{') << line;
+    EXPECT_EQ(r.err.find("opener"), std::string::npos) << r.err;
+    for (int i = 0; i < 200 && !fs::exists(heard); ++i) usleep(10000);
+    ASSERT_TRUE(fs::exists(heard)) << "the opener did not run";
+    EXPECT_EQ(slurp(heard), "") << "the opener read the script";
+}
+
+TEST_F(PitcrewBinary, AFolderIsNoScript) {
+    Result r = run(headless({"--script", dir_.string()}));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("pitcrew: cannot read the script " + dir_.string()), std::string::npos)
+        << r.err;
 }
 
 TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {

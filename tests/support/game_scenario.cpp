@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/engine.h"
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/recording_audio.h"
+#include "app/loading_scene.h"
+#include "engine/engine.h"
 #include "game/car.h"
 #include "game/hud.h"
 #include "game/lug_ring.h"
@@ -73,6 +74,26 @@ GameScenario::GameScenario(bool tutorial) {
     engine::Director::instance().runWithScene(tutorial ? QRN_SingleInGame::tutorial()
                                                        : QRN_SingleInGame::scene());
     frames(1);
+}
+
+GameScenario::GameScenario(ePitGameType type) {
+    QRN_SharedClass::sharedInstance()->isTutorial = type == kPitGameTutorial;
+    engine::Director::instance().runWithScene(QRN_SingleInGame::scene(type));
+    frames(1);
+}
+
+GameScenario::GameScenario(bool tutorial, ThroughLoadingScreen) {
+    QRN_SharedClass::sharedInstance()->nextScene =
+        tutorial ? kNextSceneTutorial : kNextSceneNormalGame;
+    engine::Director& director = engine::Director::instance();
+    director.runWithScene(QRN_Loading::scene());
+    const int most = int(QRN_Loading::kShowSeconds / kFrame) + 10;
+    for (int i = 0; i < most; ++i) {
+        frames(1);
+        engine::Scene* scene = director.getRunningScene();
+        if (scene && scene->getChildByTag(QRN_SingleInGame::kLayerTag)) return;
+    }
+    ADD_FAILURE() << "the loading screen never handed over to the stop";
 }
 
 QRN_SingleInGame& GameScenario::game() const {

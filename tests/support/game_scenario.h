@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/geometry.h"
-#include "engine/renderer.h"
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/recording_audio.h"
+#include "engine/geometry.h"
+#include "engine/renderer.h"
 #include "game/pit_task.h"
 #include "game/single_in_game.h"
 
@@ -45,6 +45,13 @@ class GameScenario {
     static constexpr float kFrame = 1.0f / 60;
 
     explicit GameScenario(bool tutorial = false);
+    // A stop of any game type (the practice drills among them), started as the loading
+    // screen starts it.
+    explicit GameScenario(ePitGameType type);
+    // Entered the way a player enters it: through the loading screen, which is shown until
+    // the stop's first frame.
+    struct ThroughLoadingScreen {};
+    GameScenario(bool tutorial, ThroughLoadingScreen);
     GameScenario(const GameScenario&) = delete;
     GameScenario& operator=(const GameScenario&) = delete;
 

@@ -33,6 +33,21 @@ void textMaybeMirrored(cairo_t* cr, const std::string& text, double cx, double c
     cairo_restore(cr);
 }
 
+void newStar(cairo_t* cr, double cx, double cy, double radius) {
+    cairo_new_path(cr);
+    for (int i = 0; i < 10; ++i) {
+        double a = -M_PI / 2 + i * M_PI / 5;
+        double rr = i % 2 ? radius * 0.45 : radius;
+        if (i == 0)
+            cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+        else
+            cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+    strokeKeep(cr, 4, kInk);
+    fillPath(cr, {1, 0.9, 0.2, 1});
+}
+
 void groundShadow(cairo_t* cr, double w) {
     cairo_save(cr);
     cairo_translate(cr, w / 2, car::kGroundY - 4);
@@ -96,14 +111,16 @@ void fillerCap(cairo_t* cr, double x, bool mirrored) {
     fillPath(cr, kAmber);
     circlePath(cr, x, 26, 12);
     fillPath(cr, kInk);
-    // Arrow and word on the body so the filler is found at a glance.
-    cairo_move_to(cr, x, kBeltY + 18);
-    cairo_line_to(cr, x + 30, kBeltY + 54);
-    cairo_line_to(cr, x + 13, kBeltY + 54);
-    cairo_line_to(cr, x + 13, kBeltY + 82);
-    cairo_line_to(cr, x - 13, kBeltY + 82);
-    cairo_line_to(cr, x - 13, kBeltY + 54);
-    cairo_line_to(cr, x - 30, kBeltY + 54);
+    // An arrow up the neck to the screen's top edge, and the word beside it: when the jack
+    // lifts the car the cap rises off the screen, and the arrow, riding up with the body,
+    // still points at where the can goes.
+    cairo_move_to(cr, x, 50);
+    cairo_line_to(cr, x + 26, 80);
+    cairo_line_to(cr, x + 11, 80);
+    cairo_line_to(cr, x + 11, kBeltY + 84);
+    cairo_line_to(cr, x - 11, kBeltY + 84);
+    cairo_line_to(cr, x - 11, 80);
+    cairo_line_to(cr, x - 26, 80);
     cairo_close_path(cr);
     strokeKeep(cr, 4, kInk);
     fillPath(cr, kAmber);
@@ -276,7 +293,9 @@ Painter tireArt(TireLook look) {
                 break;
             case TireLook::NewLoose:
                 drawTire(cr, w / 2, h / 2, r, kGo, false);
-                drawText(cr, "NEW", w / 2, h / 2 - r * 0.83, captionStyle(r * 0.2, kGo));
+                // No word here: the second side shows this picture mirrored. A star with a
+                // point straight up looks the same either way round.
+                newStar(cr, w / 2, h / 2 - r * 0.83, r * 0.16);
                 break;
         }
     };

@@ -18,7 +18,9 @@ TextStyle captionStyle(double size, const Rgba& fill) {
 
 Painter captionArt(const std::string& text, const Rgba& fill) {
     return [text, fill](cairo_t* cr, double w, double h) {
-        double size = fitTextSize(cr, text, w * 0.92, h * 0.78);
+        // Readable first: a short picture gets capitals filling most of its height.
+        double size = fitTextSize(cr, text, w * 0.94,
+                                  std::max(h * 0.78, std::min(kReadableTextSize, h * 0.92)));
         drawText(cr, text, w / 2, h / 2, captionStyle(size, fill));
     };
 }
@@ -46,7 +48,8 @@ void drawPillButton(cairo_t* cr, double x, double y, double w, double h, const s
         roundedRectPath(cr, x + inset * 2.5, fy + inset * 0.8, w - 5 * inset, fh * 0.38, r * 0.7);
         fillPath(cr, {1, 1, 1, 0.18});
     }
-    double size = fitTextSize(cr, text, (w - 4 * inset) * 0.86, fh * 0.5);
+    double size =
+        fitTextSize(cr, text, (w - 4 * inset) * 0.92, std::max(fh * 0.5, kReadableTextSize));
     drawText(cr, text, x + w / 2, fy + fh / 2, captionStyle(size, down ? kAmber : kWhite));
 }
 
@@ -164,7 +167,6 @@ void iconTrophy(cairo_t* cr, double x, double y, double s) {
     roundedRectPath(cr, x + s * 0.32, y + s * 0.72, s * 0.36, s * 0.1, s * 0.02);
     strokeKeep(cr, s * 0.03, kInk);
     fillPath(cr, darker(gold, 0.1));
-    drawText(cr, "1", x + s * 0.5, y + s * 0.36, captionStyle(s * 0.22));
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 }
 

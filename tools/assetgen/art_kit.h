@@ -22,6 +22,10 @@ const Rgba kRubber = {0.1, 0.1, 0.11, 1};
 const Rgba kWhite = {1, 1, 1, 1};
 }  // namespace palette
 
+// The font size whose capitals are 20 px tall: the smallest text in the game's pictures, which
+// reads on a 6-inch phone in landscape (about 2 mm). assetgen refuses anything smaller.
+constexpr double kReadableTextSize = 28;
+
 enum class ButtonLook { Up, Down };
 
 // White capitals with a dark rim, the house style of every caption.

@@ -45,9 +45,10 @@ Painter crewArt() {
     return [](cairo_t* cr, double w, double h) {
         double ground = h - 6;
         double figure = h * 0.9;
-        // Tools first, so the crew stands in front of them.
+        // Tools first, so the crew stands in front of them; too small for their words.
+        WordsOff noWords;
         inset(cr, tireArt(TireLook::NewLoose), 250, 250, w * 0.02, ground - 100, 0.4);
-        inset(cr, gasCanArt(GasCanLook::Full), 110, 130, w * 0.83, ground - 88, 0.68);
+        inset(cr, gasCanArt(GasCanLook::Full), 110, 260, w * 0.83, ground - 88 - 130 * 0.68, 0.68);
         inset(cr, jackArt(true), 150, 260, w * 0.63, ground - 125, 0.48);
         const Rgba suits[5] = {kTeamBlue, kTeamBlue, darker(kTeamBlue, 0.2), kTeamBlue, kTeamBlue};
         for (int i = 0; i < 5; ++i) {
@@ -63,7 +64,7 @@ Painter sponsorBadgeArt() {
         strokeKeep(cr, 3, kInk);
         fillPath(cr, kAmber);
         TextStyle s;
-        s.size = fitTextSize(cr, "QUILLET", w * 0.8, h * 0.6);
+        s.size = fitTextSize(cr, "QUILLET", w * 0.8, std::max(h * 0.6, kReadableTextSize));
         s.fill = kInk;
         drawText(cr, "QUILLET", w / 2, h / 2, s);
     };
@@ -80,10 +81,10 @@ Painter timingTowerArt(double firstRowY, double rowStep) {
         fillVertical(cr, 0, h, {0.25, 0.27, 0.32, 1}, {0.1, 0.11, 0.14, 1});
         for (int i = 0; i < 7; ++i) {
             double cy = firstRowY + rowStep * i;
-            roundedRectPath(cr, 12, cy - rowStep * 0.4, w - 24, rowStep * 0.8, 6);
+            roundedRectPath(cr, 10, cy - rowStep * 0.45, w - 20, rowStep * 0.9, 6);
             fillPath(cr, i == 0 ? kAmber : Rgba{1, 1, 1, 0.85});
             TextStyle s;
-            s.size = rowStep * 0.6;
+            s.size = kReadableTextSize;
             s.fill = kInk;
             drawText(cr, std::to_string(i + 1), w / 2, cy, s);
         }

@@ -40,7 +40,10 @@ void padlockMark(cairo_t* cr, double cx, double cy, double size) {
     fillPath(cr, kInk);
 }
 
-void drawJackBody(cairo_t* cr, double w, double h) {
+void drawJackBody(cairo_t* cr, double fullW, double h) {
+    // The game stands the jack w / 2.5 in from the screen edge, so the picture's outer tenth
+    // hangs off the screen: the jack is drawn in the inner 88 %.
+    const double w = fullW * 0.88;
     const Rgba red = {0.85, 0.14, 0.12, 1};
     // Saddle arm reaching towards the car on the left.
     cairo_move_to(cr, w * 0.55, h * 0.84);
@@ -121,7 +124,7 @@ void gunInFinalPose(cairo_t* cr, double w, double h) {
     strokeKeep(cr, 1.5, kInk);
     fillPath(cr, kStop);
     // Anvil and socket out of the front, towards the right end of the band.
-    const double noseX = w * 0.8, socketX = w * 0.88;
+    const double noseX = w * 0.86, socketX = w * 0.92;
     roundedRectPath(cr, noseX - 6, top + 5, socketX - noseX + 8, bottom - top - 10, 4);
     strokeKeep(cr, 2.5, kInk);
     fillVertical(cr, top + 5, bottom - 5, darker(kSteel, 0.1), darker(kSteel, 0.5));
@@ -141,23 +144,25 @@ void gunInFinalPose(cairo_t* cr, double w, double h) {
         cairo_line_to(cr, x, bottom - 7);
     }
     strokePath(cr, 2.5, {0, 0, 0, 0.4});
-    // The whole gun is a button: say so on its side.
-    const char* hint = "TAP TO SWITCH";
-    const double plateL = 40, plateR = noseX - 12;
-    roundedRectPath(cr, plateL, top + 5, plateR - plateL, bottom - top - 10, 5);
+    // The whole gun is a button: say so on its side, as large as the band allows.
+    const double plateL = 36, plateR = noseX - 4;
+    roundedRectPath(cr, plateL, top + 1, plateR - plateL, bottom - top - 2, 6);
     strokeKeep(cr, 1.5, kInk);
     fillPath(cr, kInk);
     TextStyle s;
-    s.size = fitTextSize(cr, hint, plateR - plateL - 34, bottom - top - 16);
     s.fill = kAmber;
+    const double room = plateR - plateL - 8;
+    std::string hint = "TAP TO SWITCH";
+    for (const char* words : {"TAP TO SWITCH", "TAP: SWITCH", "SWITCH"}) {
+        hint = words;
+        if (fitTextSize(cr, hint, room, kReadableTextSize) >= kReadableTextSize) break;
+    }
+    s.size = fitTextSize(cr, hint, room, kReadableTextSize);
     drawText(cr, hint, (plateL + plateR) / 2, mid, s);
-    // The two turns of the mode buttons either side of the words: a tap goes from one to the other.
-    curvedArrow(cr, plateL + 9, mid, 5, 0.35 * M_PI, -1.15 * M_PI, 1.8, kAmber);
-    curvedArrow(cr, plateR - 9, mid, 5, 0.65 * M_PI, 2.15 * M_PI, 1.8, kAmber);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 }
 
-void gasCan(cairo_t* cr, double w, double h, const Rgba& paint, const char* label) {
+void gasCan(cairo_t* cr, double w, double h, const Rgba& paint, const std::string& label) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Spout pointing up: it goes into the filler at the top of the screen.
     cairo_move_to(cr, w * 0.2, h * 0.28);
@@ -182,13 +187,14 @@ void gasCan(cairo_t* cr, double w, double h, const Rgba& paint, const char* labe
     cairo_move_to(cr, w * 0.82, h * 0.36);
     cairo_line_to(cr, w * 0.18, h * 0.5);
     strokePath(cr, 4, {0, 0, 0, 0.25});
-    // The label sits low: the can starts half above the screen.
-    roundedRectPath(cr, w * 0.14, h * 0.6, w * 0.72, h * 0.27, 6);
-    fillPath(cr, {1, 1, 1, 0.92});
-    TextStyle s;
-    s.size = fitTextSize(cr, label, w * 0.64, h * 0.19);
-    s.fill = kInk;
-    drawText(cr, label, w / 2, h * 0.735, s);
+    if (!label.empty()) {
+        roundedRectPath(cr, w * 0.1, h * 0.56, w * 0.8, h * 0.32, 6);
+        fillPath(cr, {1, 1, 1, 0.92});
+        TextStyle s;
+        s.size = fitTextSize(cr, label, w * 0.8, kReadableTextSize);
+        s.fill = kInk;
+        drawText(cr, label, w / 2, h * 0.72, s);
+    }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
 }
 
@@ -265,19 +271,19 @@ Painter gunModeButtonArt(GunMode mode, bool current) {
                      darker(face, current ? 0.4 : 0.2));
         roundedRectPath(cr, 2, 2 + sink, w - 4, h - 8, 14);
         strokePath(cr, current ? 4 : 3, current ? kAmber : kInk);
-        // Anticlockwise for loosening, clockwise for tightening, like the nut itself turns.
-        double cx = h * 0.48 + 2, cy = (h - 8) / 2 + 2 + sink, r = h * 0.24;
+        // Anticlockwise for loosening, clockwise for tightening, like the nut itself turns: a
+        // small turn arrow in the corner, the word across the rest.
+        double cx = 17, cy = 17 + sink, r = 9;
         if (loosen) {
-            curvedArrow(cr, cx, cy, r, 0.35 * M_PI, -1.15 * M_PI, 5, kInk);
-            curvedArrow(cr, cx, cy, r, 0.35 * M_PI, -1.15 * M_PI, 2.5, kWhite);
+            curvedArrow(cr, cx, cy, r, 0.35 * M_PI, -1.15 * M_PI, 4.5, kInk);
+            curvedArrow(cr, cx, cy, r, 0.35 * M_PI, -1.15 * M_PI, 2.2, kWhite);
         } else {
-            curvedArrow(cr, cx, cy, r, 0.65 * M_PI, 2.15 * M_PI, 5, kInk);
-            curvedArrow(cr, cx, cy, r, 0.65 * M_PI, 2.15 * M_PI, 2.5, kWhite);
+            curvedArrow(cr, cx, cy, r, 0.65 * M_PI, 2.15 * M_PI, 4.5, kInk);
+            curvedArrow(cr, cx, cy, r, 0.65 * M_PI, 2.15 * M_PI, 2.2, kWhite);
         }
         const char* text = loosen ? "LOOSEN" : "TIGHTEN";
-        double textLeft = h * 0.95;
-        double size = fitTextSize(cr, text, w - textLeft - 10, h * 0.36);
-        drawText(cr, text, textLeft + (w - textLeft - 6) / 2, cy,
+        double size = fitTextSize(cr, text, w - 14, kReadableTextSize);
+        drawText(cr, text, w / 2, (h - 8) / 2 + 6 + sink,
                  captionStyle(size, current ? kWhite : Rgba{0.75, 0.77, 0.8, 1}));
         // An indicator lamp, lit only for the selected mode.
         circlePath(cr, w - 12, 12 + sink, 5);
@@ -287,7 +293,12 @@ Painter gunModeButtonArt(GunMode mode, bool current) {
 }
 
 Painter gasCanArt(GasCanLook look) {
-    return [look](cairo_t* cr, double w, double h) {
+    return [look](cairo_t* cr, double w, double fullH) {
+        // The game hangs the can from the top edge by its centre, so only the lower half of
+        // the picture is ever on screen: the can is drawn there, whole.
+        const double h = fullH / 2;
+        cairo_save(cr);
+        cairo_translate(cr, 0, h);
         switch (look) {
             case GasCanLook::Full:
                 gasCan(cr, w, h, kStop, "GAS");
@@ -304,31 +315,37 @@ Painter gasCanArt(GasCanLook look) {
                 gasCan(cr, w, h, kStop, "GAS 2");
                 break;
         }
+        cairo_restore(cr);
     };
 }
 
 Painter dropJackArt() {
-    return [](cairo_t* cr, double w, double h) {
+    return [](cairo_t* cr, double fullW, double h) {
+        // Placed w / 2.15 in from the right edge, the picture's last 4 % is off the screen.
+        const double w = fullW - 10;
         roundedRectPath(cr, 4, 8, w - 8, h - 10, 18);
         fillPath(cr, darker(kStop, 0.55));
         roundedRectPath(cr, 4, 3, w - 8, h - 12, 18);
         fillVertical(cr, 3, h - 9, lighter(kStop, 0.25), darker(kStop, 0.2));
         roundedRectPath(cr, 4, 3, w - 8, h - 12, 18);
         strokePath(cr, 4, kInk);
-        // Down arrow: the car comes down.
-        double cx = w / 2;
-        cairo_move_to(cr, cx - 10, 12);
-        cairo_line_to(cr, cx + 10, 12);
-        cairo_line_to(cr, cx + 10, 30);
-        cairo_line_to(cr, cx + 24, 30);
-        cairo_line_to(cr, cx, 50);
-        cairo_line_to(cr, cx - 24, 30);
-        cairo_line_to(cr, cx - 10, 30);
+        // Down arrow on the left: the car comes down.
+        const double ax = 32, top = 22, bottom = h - 26;
+        cairo_move_to(cr, ax - 9, top);
+        cairo_line_to(cr, ax + 9, top);
+        cairo_line_to(cr, ax + 9, bottom - 20);
+        cairo_line_to(cr, ax + 20, bottom - 20);
+        cairo_line_to(cr, ax, bottom);
+        cairo_line_to(cr, ax - 20, bottom - 20);
+        cairo_line_to(cr, ax - 9, bottom - 20);
         cairo_close_path(cr);
         strokeKeep(cr, 3, kInk);
         fillPath(cr, kWhite);
-        double size = fitTextSize(cr, "DROP JACK", w * 0.82, h * 0.3);
-        drawText(cr, "DROP JACK", cx, h * 0.68, captionStyle(size));
+        const double textX = (58 + w - 8) / 2, room = w - 8 - 58 - 6;
+        double size = std::min(fitTextSize(cr, "DROP", room, kReadableTextSize + 2),
+                               fitTextSize(cr, "JACK", room, kReadableTextSize + 2));
+        drawText(cr, "DROP", textX, h * 0.3, captionStyle(size));
+        drawText(cr, "JACK", textX, h * 0.64, captionStyle(size));
     };
 }
 
@@ -348,17 +365,20 @@ Painter wiperArt(bool mirrored) {
         fillVertical(cr, h * 0.5, h * 0.72, lighter(kSteel, 0.3), darker(kSteel, 0.3));
         // Arm up to the handle on the right, where the finger holds it.
         cairo_move_to(cr, w * 0.4, h * 0.55);
-        cairo_line_to(cr, w * 0.8, h * 0.3);
+        cairo_line_to(cr, w * 0.62, h * 0.4);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         strokePath(cr, h * 0.16, kInk);
         cairo_move_to(cr, w * 0.4, h * 0.55);
-        cairo_line_to(cr, w * 0.8, h * 0.3);
+        cairo_line_to(cr, w * 0.62, h * 0.4);
         strokePath(cr, h * 0.09, kSteel);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        roundedRectPath(cr, w * 0.72, h * 0.08, w * 0.26, h * 0.42, h * 0.2);
+        // It rests at x 840, so its right 10 px would be off the screen: the handle stops short.
+        const double handleL = w * 0.58, handleR = w - 14;
+        roundedRectPath(cr, handleL, 2, handleR - handleL, h * 0.62, h * 0.2);
         strokeKeep(cr, 3, kInk);
-        fillVertical(cr, h * 0.08, h * 0.5, lighter(kTeamOrange, 0.2), darker(kTeamOrange, 0.2));
-        drawText(cr, "WIPE", w * 0.85, h * 0.29, captionStyle(h * 0.24));
+        fillVertical(cr, 2, h * 0.62, lighter(kTeamOrange, 0.2), darker(kTeamOrange, 0.2));
+        const double size = fitTextSize(cr, "WIPE", handleR - handleL - 10, kReadableTextSize);
+        drawText(cr, "WIPE", (handleL + handleR) / 2, 2 + h * 0.31, captionStyle(size));
         cairo_restore(cr);
     };
 }
@@ -439,24 +459,27 @@ Painter windshieldArt(bool dirty) {
 Painter hudGasCanArt(int fillNumber, double canRight, double plateW) {
     return [fillNumber, canRight, plateW](cairo_t* cr, double w, double h) {
         // The rest stays transparent: the gauge beside the can shows through.
-        const double s = h - 2, canW = s * 0.85;
-        const double left = canRight - canW;
+        const double s = 30, canW = s * 0.85;
+        const double left = canRight - canW - 26;
         // Drawn at twice the size and halved, so the outlines stay thin on so small a can.
         cairo_save(cr);
-        cairo_translate(cr, left, 1);
+        cairo_translate(cr, left, (h - s) / 2);
         cairo_scale(cr, 0.5, 0.5);
         gasCan(cr, canW * 2, s * 2, fillNumber == 1 ? kStop : kTeamOrange, "");
         cairo_restore(cr);
-        const double badgeX = left + canW * 0.82, badgeY = h * 0.64, badgeR = h * 0.27;
+        const double badgeR = 17, badgeX = canRight - badgeR - 2, badgeY = h / 2;
         circlePath(cr, badgeX, badgeY, badgeR);
-        strokeKeep(cr, 1.5, kInk);
+        strokeKeep(cr, 2, kInk);
         fillPath(cr, kAmber);
         TextStyle t;
-        t.size = h * 0.4;
+        t.size = kReadableTextSize;
         t.fill = kInk;
         drawText(cr, fillNumber == 1 ? "1" : "2", badgeX, badgeY, t);
-        // A dark plate in the corner under the game's white percentage label.
-        roundedRectPath(cr, w - plateW, 1.5, plateW - 1.5, h - 3, (h - 3) / 2);
+        // A dark plate in the corner under the game's white percentage label, clear of the
+        // screen's top and right edges.
+        const double margin = 5;
+        roundedRectPath(cr, w - plateW - margin, margin, plateW, h - 2 * margin,
+                        (h - 2 * margin) / 2);
         strokeKeep(cr, 1.5, kInk);
         fillPath(cr, {0.08, 0.08, 0.1, 0.85});
     };
@@ -492,31 +515,39 @@ Painter hudGaugeFillArt() {
     };
 }
 
-Painter switchGunHintArt() {
-    return [](cairo_t* cr, double w, double h) {
-        roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
+Painter switchGunHintArt(double signLeft) {
+    return [signLeft](cairo_t* cr, double w, double h) {
+        // The game centres the picture over the gun, its bottom edge at the gun's centre: the
+        // middle of the picture lies over the mode buttons and the gun's label, so it stays
+        // empty and the sign stands at the right, pointing left at the buttons.
+        const double x = signLeft, sw = w - signLeft - 4;
+        arrowHead(cr, x + 4, h - 34, M_PI, 34, kInk);
+        arrowHead(cr, x + 8, h - 34, M_PI, 26, kAmber);
+        roundedRectPath(cr, x + 14, 2, sw - 14, h - 4, 12);
         fillPath(cr, kAmber);
         cairo_save(cr);
-        roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
+        roundedRectPath(cr, x + 14, 2, sw - 14, h - 4, 12);
         cairo_clip(cr);
-        for (double x = -h; x < w + h; x += 24) {
-            cairo_move_to(cr, x, h);
-            cairo_line_to(cr, x + h, 0);
-            cairo_line_to(cr, x + h + 10, 0);
-            cairo_line_to(cr, x + 10, h);
+        for (double sx = x - h; sx < w + h; sx += 24) {
+            cairo_move_to(cr, sx, h);
+            cairo_line_to(cr, sx + h, 0);
+            cairo_line_to(cr, sx + h + 10, 0);
+            cairo_line_to(cr, sx + 10, h);
             cairo_close_path(cr);
         }
         fillPath(cr, {0.08, 0.08, 0.1, 1});
         cairo_restore(cr);
-        roundedRectPath(cr, 10, 9, w - 20, h - 18, 8);
+        roundedRectPath(cr, x + 22, 9, sw - 30, h - 18, 8);
         fillPath(cr, kAmber);
-        roundedRectPath(cr, 2, 2, w - 4, h - 4, 12);
+        roundedRectPath(cr, x + 14, 2, sw - 14, h - 4, 12);
         strokePath(cr, 3, kInk);
-        double size = fitTextSize(cr, "SWITCH GUN MODE!", w - 34, h * 0.4);
         TextStyle s;
-        s.size = size;
+        s.size = kReadableTextSize;
         s.fill = kInk;
-        drawText(cr, "SWITCH GUN MODE!", w / 2, h / 2, s);
+        const double cx = x + 14 + (sw - 14) / 2;
+        drawText(cr, "SWITCH", cx, h / 2 - 31, s);
+        drawText(cr, "GUN", cx, h / 2, s);
+        drawText(cr, "MODE!", cx, h / 2 + 31, s);
     };
 }
 
@@ -527,9 +558,9 @@ Painter exitButtonArt() {
         strokeKeep(cr, 3, kInk);
         fillRadial(cr, w / 2 - r * 0.3, h / 2 - r * 0.3, r * 1.5, lighter(kStop, 0.3),
                    darker(kStop, 0.3));
-        crossMark(cr, w / 2, h * 0.4, r * 0.8, r * 0.2, kInk);
-        crossMark(cr, w / 2, h * 0.4, r * 0.8, r * 0.11, kWhite);
-        drawText(cr, "EXIT", w / 2, h * 0.74, captionStyle(r * 0.38));
+        // A cross and nothing else: a word would be too small to read in so small a button.
+        crossMark(cr, w / 2, h / 2, r * 1.0, r * 0.26, kInk);
+        crossMark(cr, w / 2, h / 2, r * 1.0, r * 0.15, kWhite);
     };
 }
 

@@ -42,7 +42,8 @@ Painter hudGasCanArt(int fillNumber, double canRight, double plateW);
 Painter hudGaugeArt();
 Painter hudGaugeFillArt();
 
-Painter switchGunHintArt();
+// The "switch gun mode" sign, drawn from `signLeft` (picture x) to the right edge only.
+Painter switchGunHintArt(double signLeft);
 Painter exitButtonArt();
 
 }  // namespace assetgen

@@ -27,7 +27,7 @@ Painter rowCaptionsArt(const std::vector<std::string>& captions,
                 cairo_rectangle(cr, 12, y - 18, w - 24, 36);
                 fillPath(cr, {1, 1, 1, 0.05});
             }
-            drawText(cr, captions[i], 22, y, captionStyle(24), Align::Left);
+            drawText(cr, captions[i], 22, y, captionStyle(kReadableTextSize), Align::Left);
             double dash[] = {2, 7};
             cairo_set_dash(cr, dash, 2, 0);
             cairo_move_to(cr, 170, y + 8);
@@ -46,7 +46,7 @@ Painter reportBannerArt() {
         strokeKeep(cr, 3, kInk);
         fillPath(cr, kAmber);
         TextStyle s;
-        s.size = fitTextSize(cr, "PIT STOP REPORT", w * 0.86, h * 0.62);
+        s.size = fitTextSize(cr, "PIT STOP REPORT", w * 0.9, h * 0.62);
         s.fill = kInk;
         drawText(cr, "PIT STOP REPORT", w / 2, h / 2, s);
     };
@@ -60,8 +60,10 @@ Painter stopwatchArt() {
     };
 }
 
-Painter flagArt(double leftGap) {
-    return [leftGap](cairo_t* cr, double w, double h) {
+Painter flagArt(double leftGap, double topGap) {
+    return [leftGap, topGap](cairo_t* cr, double w, double fullH) {
+        cairo_translate(cr, 0, topGap);
+        const double h = fullH - topGap;
         double x0 = leftGap + 20;
         // Pole.
         cairo_rectangle(cr, x0 - 8, 6, 8, h - 8);

@@ -22,7 +22,7 @@ Painter reportBannerArt();
 Painter stopwatchArt();
 
 // Chequered flag, drawn from `leftGap` pixels in so the total plate may overlap its start.
-Painter flagArt(double leftGap);
+Painter flagArt(double leftGap, double topGap);
 
 // Small rope knot, a divider ornament.
 Painter knotArt();

@@ -72,12 +72,13 @@ Painter pitBackgroundArt(bool secondSide) {
             cairo_rectangle(cr, i * w / 12 + 20, 56, w / 12 - 40, 8);
             fillPath(cr, {1, 0.95, 0.75, 0.6});
         }
-        // Wall banner, on the side that stays visible beside the car.
-        roundedRectPath(cr, secondSide ? w - 330 : 30, 90, 300, 70, 10);
+        // Wall sign at the top right, above the jack, right of the results' flag and below
+        // their banner, so the results overlay covers none of it.
+        roundedRectPath(cr, w - 165, 112, 160, 58, 10);
         strokeKeep(cr, 4, kInk);
         fillPath(cr, secondSide ? kTeamOrange : kTeamBlue);
-        drawText(cr, secondSide ? "PIT WALL" : "PIT CREW", secondSide ? w - 180 : 180, 125,
-                 captionStyle(44));
+        const char* sign = secondSide ? "PIT WALL" : "PIT CREW";
+        drawText(cr, sign, w - 80, 141, captionStyle(fitTextSize(cr, sign, 148, 30)));
         // Concrete floor with the pit box lines.
         cairo_rectangle(cr, 0, ground - 40, w, h - ground + 40);
         fillVertical(cr, ground - 40, h, {0.42, 0.42, 0.43, 1}, {0.25, 0.25, 0.27, 1});
@@ -120,12 +121,15 @@ void drawGameLogo(cairo_t* cr, double x, double y, double w, double h) {
     cairo_save(cr);
     roundedRectPath(cr, x + 3, y + 3, w - 6, h - 6, h * 0.25);
     cairo_clip(cr);
-    drawChequer(cr, x + w - h * 0.9, y, h * 0.9, h, 4);
-    drawChequer(cr, x, y, h * 0.9, h, 4);
+    // Narrow chequers, so the name keeps readable capitals in the small logos.
+    const double flag = std::min(h * 0.9, w * 0.09);
+    drawChequer(cr, x + w - flag, y, flag, h, 2);
+    drawChequer(cr, x, y, flag, h, 2);
     cairo_restore(cr);
-    roundedRectPath(cr, x + h * 0.75, y + h * 0.1, w - h * 1.5, h * 0.8, h * 0.2);
+    roundedRectPath(cr, x + flag * 0.85, y + h * 0.1, w - flag * 1.7, h * 0.8, h * 0.2);
     fillPath(cr, darker(kTeamBlue, 0.1));
-    double size = fitTextSize(cr, "PIT CREW", w - h * 1.8, h * 0.62);
+    double size =
+        fitTextSize(cr, "PIT CREW", w - flag * 2.1, std::max(h * 0.62, kReadableTextSize));
     drawText(cr, "PIT CREW", x + w / 2, y + h / 2, captionStyle(size, kAmber));
 }
 
@@ -137,14 +141,17 @@ Painter titleScreenArt() {
     return [](cairo_t* cr, double w, double h) {
         menuBackgroundArt()(cr, w, h);
         drawGameLogo(cr, w * 0.15, h * 0.12, w * 0.7, h * 0.22);
-        // The car, shrunk, rolling in from the left.
-        cairo_save(cr);
-        cairo_translate(cr, w * 0.08, h * 0.42);
-        cairo_scale(cr, 0.34, 0.34);
-        rearBodyArt(CarSide::First)(cr, car::kHalfWidth, car::kHeight);
-        cairo_translate(cr, car::kHalfWidth, 0);
-        frontBodyArt()(cr, car::kHalfWidth, car::kHeight);
-        cairo_restore(cr);
+        // The car, shrunk, rolling in from the left; its decals' words would be too small.
+        {
+            WordsOff noWords;
+            cairo_save(cr);
+            cairo_translate(cr, w * 0.08, h * 0.42);
+            cairo_scale(cr, 0.34, 0.34);
+            rearBodyArt(CarSide::First)(cr, car::kHalfWidth, car::kHeight);
+            cairo_translate(cr, car::kHalfWidth, 0);
+            frontBodyArt()(cr, car::kHalfWidth, car::kHeight);
+            cairo_restore(cr);
+        }
         double s = 0.34;
         double wheelX = w * 0.08 + s * car::kHubFirstSideX, wheelY = h * 0.42 + s * car::kHubY;
         drawTire(cr, wheelX, wheelY, s * car::kWheelSize / 2, {1, 0.85, 0.1, 1}, false);
@@ -159,7 +166,7 @@ Painter loadingScreenArt() {
         drawTire(cr, w / 2, h * 0.42, 110, {1, 0.85, 0.1, 1}, true);
         drawText(cr, "LOADING...", w / 2, h * 0.75, captionStyle(64, kAmber));
         drawText(cr, "Fuel, jack, five nuts, new tire - then the other side!", w / 2, h * 0.86,
-                 captionStyle(26));
+                 captionStyle(kReadableTextSize));
     };
 }
 

@@ -12,54 +12,93 @@ using namespace palette;
 
 namespace {
 
-const double kIconBox = 170;
+// The card is 560 x 300, centred on the screen: card point (x, y down) = screen (x + 200,
+// 470 - y). Where the game puts the objects each card is about, in card points:
+const double kBandHeight = 108;         // the opaque band; the wheel's top is below it
+const double kHubX = 310, kHubY = 239;  // the first side's hub and its ring of nuts
+const double kNutRingRadius = 80;
+const double kFillerX = 84;                    // the filler, above the card's top edge
+const double kTutorialCanX = 440;              // the tutorial's gas can, above the top edge
+const double kLoosenX = 205, kTightenX = 355;  // the airgun's mode buttons, below the card
+const double kJackY = 150;                     // the jack, right of the card
+const double kNewTireRight = 123;  // right edge of the waiting new tire, left of the card
 
-// Draws another picture's painter into a box, keeping its proportions.
-void inset(cairo_t* cr, const Painter& paint, double pw, double ph, double cx, double cy,
-           double box) {
-    double scale = box / std::max(pw, ph);
-    cairo_save(cr);
-    cairo_translate(cr, cx - pw * scale / 2, cy - ph * scale / 2);
-    cairo_scale(cr, scale, scale);
-    paint(cr, pw, ph);
-    cairo_restore(cr);
+void outlinedArrow(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    const double angle = std::atan2(y1 - y0, x1 - x0);
+    const double back = 26;
+    const double sx = x1 - back * std::cos(angle), sy = y1 - back * std::sin(angle);
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, sx, sy);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        strokePath(cr, pass == 0 ? 16 : 9, pass == 0 ? kInk : kAmber);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    }
+    arrowHead(cr, x1 + 3 * std::cos(angle), y1 + 3 * std::sin(angle), angle, 40, kInk);
+    arrowHead(cr, x1, y1, angle, 30, kAmber);
 }
 
-void drawIcon(cairo_t* cr, TutorialIcon icon, double cx, double cy) {
+// A dashed ring around something to touch; the card's edge cuts it where it runs off.
+void targetRing(cairo_t* cr, double cx, double cy, double radius) {
+    double dash[] = {16, 10};
+    cairo_set_dash(cr, dash, 2, 0);
+    circlePath(cr, cx, cy, radius);
+    strokePath(cr, 9, kInk);
+    circlePath(cr, cx, cy, radius);
+    strokePath(cr, 5, kAmber);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void pointAt(cairo_t* cr, TutorialIcon icon, double w, double h) {
     switch (icon) {
-        case TutorialIcon::Car:
-            inset(cr, tireArt(TireLook::Spinning), 250, 250, cx, cy, kIconBox * 0.8);
+        case TutorialIcon::Car:  // the car drives in from the left
+            outlinedArrow(cr, 30, 190, 170, 190);
             break;
         case TutorialIcon::GasCan:
-            inset(cr, gasCanArt(GasCanLook::Full), 110, 130, cx, cy, kIconBox * 0.85);
+            outlinedArrow(cr, kTutorialCanX, 36, kTutorialCanX, 2);
+            outlinedArrow(cr, kFillerX, 36, kFillerX, 2);
             break;
         case TutorialIcon::Loosen:
-            inset(cr, lugNutArt(NutLook::OnWheel), 34, 34, cx, cy - 30, 70);
-            inset(cr, gunModeButtonArt(GunMode::Loosen, true), 150, 70, cx, cy + 45, 150);
+            targetRing(cr, kHubX, kHubY, kNutRingRadius);
+            outlinedArrow(cr, kLoosenX - 20, h - 70, kLoosenX, h - 4);
             break;
         case TutorialIcon::Jack:
-            inset(cr, jackArt(true), 150, 260, cx, cy, kIconBox);
+            outlinedArrow(cr, w - 110, kJackY, w - 4, kJackY);
             break;
         case TutorialIcon::NewTire:
-            inset(cr, tireArt(TireLook::NewLoose), 250, 250, cx, cy, kIconBox * 0.85);
+            targetRing(cr, kHubX, kHubY, 62);
+            outlinedArrow(cr, kNewTireRight + 6, kHubY, kHubX - 70, kHubY);
             break;
         case TutorialIcon::Tighten:
-            inset(cr, lugNutArt(NutLook::Tightened), 34, 34, cx, cy - 30, 70);
-            inset(cr, gunModeButtonArt(GunMode::Tighten, true), 150, 70, cx, cy + 45, 150);
+            targetRing(cr, kHubX, kHubY, kNutRingRadius);
+            outlinedArrow(cr, kTightenX + 40, h - 70, kTightenX + 10, h - 4);
             break;
-        case TutorialIcon::Windshield:
-            inset(cr, windshieldArt(true), 760, 300, cx, cy - 10, kIconBox * 0.95);
-            inset(cr, wiperArt(false), 260, 60, cx + 10, cy + 45, 120);
+        case TutorialIcon::Windshield:  // the wiper waits above the card's right end
+            outlinedArrow(cr, w - 90, 60, w - 30, 2);
             break;
-        case TutorialIcon::DropJack:
-            inset(cr, dropJackArt(), 170, 110, cx, cy, kIconBox * 0.9);
+        case TutorialIcon::DropJack:  // the button appears below the card's right end
+            outlinedArrow(cr, w - 110, h - 90, w - 20, h - 4);
             break;
         case TutorialIcon::OtherSide:
-            curvedArrow(cr, cx, cy, 55, -0.9 * M_PI, 0.1 * M_PI, 12, kInk);
-            curvedArrow(cr, cx, cy, 55, -0.9 * M_PI, 0.1 * M_PI, 7, kAmber);
-            curvedArrow(cr, cx, cy, 55, 0.1 * M_PI, 1.1 * M_PI, 12, kInk);
-            curvedArrow(cr, cx, cy, 55, 0.1 * M_PI, 1.1 * M_PI, 7, kAmber);
+            curvedArrow(cr, w / 2, 200, 50, -0.9 * M_PI, 0.1 * M_PI, 12, kInk);
+            curvedArrow(cr, w / 2, 200, 50, -0.9 * M_PI, 0.1 * M_PI, 7, kAmber);
+            curvedArrow(cr, w / 2, 200, 50, 0.1 * M_PI, 1.1 * M_PI, 12, kInk);
+            curvedArrow(cr, w / 2, 200, 50, 0.1 * M_PI, 1.1 * M_PI, 7, kAmber);
             break;
+    }
+}
+
+// Corner brackets frame the see-through part without covering anything in it.
+void cornerBrackets(cairo_t* cr, double w, double h) {
+    const double arm = 40, inset = 6;
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, inset, h - inset - arm);
+        cairo_line_to(cr, inset, h - inset);
+        cairo_line_to(cr, inset + arm, h - inset);
+        cairo_move_to(cr, w - inset - arm, h - inset);
+        cairo_line_to(cr, w - inset, h - inset);
+        cairo_line_to(cr, w - inset, h - inset - arm);
+        strokePath(cr, pass == 0 ? 8 : 4, pass == 0 ? kInk : kAmber);
     }
 }
 
@@ -72,21 +111,21 @@ void cardFrame(cairo_t* cr, double w, double h) {
 
 Painter tutorialCardArt(int step, TutorialIcon icon, const std::string& instruction) {
     return [step, icon, instruction](cairo_t* cr, double w, double h) {
-        cardFrame(cr, w, h);
-        // Step badge.
-        roundedRectPath(cr, 24, 22, 150, 40, 12);
+        // Only a band along the top edge is opaque: the middle of the card lies over the
+        // wheel, whose nuts, hub and new tire the player must see and touch.
+        roundedShadow(cr, 4, 4, w - 8, kBandHeight - 8, 18, 6, 0.5);
+        drawPanel(cr, 4, 4, w - 8, kBandHeight - 8, 18, 0.94);
+        cornerBrackets(cr, w, h);
+        pointAt(cr, icon, w, h);
+        // Step badge in the band's top row, between the arrows that leave the top edge.
+        roundedRectPath(cr, 200, 12, 124, 34, 10);
         fillPath(cr, kAmber);
         TextStyle badge;
-        badge.size = 24;
+        badge.size = kReadableTextSize;
         badge.fill = kInk;
-        drawText(cr, "STEP " + std::to_string(step), 99, 42, badge);
-        // Picture of what to use, on a light disc.
-        double iconX = 110, iconY = h * 0.58;
-        circlePath(cr, iconX, iconY, 92);
-        fillPath(cr, {1, 1, 1, 0.1});
-        drawIcon(cr, icon, iconX, iconY);
-        drawWrappedText(cr, instruction, 200 + (w - 230) / 2, h * 0.55, w - 250, h * 0.7,
-                        captionStyle(40));
+        drawText(cr, "STEP " + std::to_string(step), 262, 29, badge);
+        drawWrappedText(cr, instruction, w / 2, 77, w - 40, 56,
+                        captionStyle(kReadableTextSize + 2));
     };
 }
 
@@ -98,7 +137,7 @@ Painter tutorialDoneCardArt() {
         circlePath(cr, cx, cy, 78);
         fillPath(cr, {1, 1, 1, 0.12});
         drawRoundButton(cr, cx, cy, 66, iconPlay, kGo, ButtonLook::Up);
-        drawText(cr, "PLAY", cx, cy + 36, captionStyle(22));
+        drawText(cr, "PLAY", cx, cy + 42, captionStyle(kReadableTextSize));
         drawText(cr, "Well done!", w * 0.66, h * 0.25, captionStyle(52, kAmber));
         drawWrappedText(cr, "Tap PLAY for a real stop", w * 0.66, h * 0.6, w * 0.5, h * 0.4,
                         captionStyle(38));

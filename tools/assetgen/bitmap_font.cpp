@@ -17,10 +17,66 @@ namespace assetgen {
 
 namespace {
 
-const int kFirstChar = 32;
-const int kLastChar = 126;
-const int kPageWidth = 512;
+// Printable ASCII, Latin-1, Latin Extended-A, Greek and basic Cyrillic (those the face has), and
+// the punctuation a player's name or the game's own texts may use; names come from a service and
+// may be written in any of them.
+struct Range {
+    unsigned first, last;
+};
+const Range kRanges[] = {
+    {0x20, 0x7E},     {0xA0, 0xFF},     {0x100, 0x17F},   {0x370, 0x3FF},
+    {0x400, 0x45F},   {0x490, 0x491},   {0x2013, 0x2014}, {0x2018, 0x201E},
+    {0x2022, 0x2022}, {0x2026, 0x2026}, {0x20AC, 0x20AC},
+};
+// Drawn for any character the font lacks, so a name never silently loses a letter.
+const unsigned kReplacementChar = 0xFFFD;
+const int kPageWidth = 1024;
 const int kGap = 2;
+
+std::string utf8(unsigned c) {
+    std::string s;
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+        s += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xF0 | (c >> 18));
+        s += char(0x80 | ((c >> 12) & 0x3F));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+std::vector<unsigned> glyphSet() {
+    std::vector<unsigned> codes;
+    for (const Range& r : kRanges)
+        for (unsigned c = r.first; c <= r.last; ++c)
+            if (c == ' ' || captionFaceHas(c)) codes.push_back(c);
+    codes.push_back(kReplacementChar);
+    return codes;
+}
+
+// A white box with a dark question mark cut into it, the size of a capital: the label tints
+// it like any letter.
+void drawReplacement(cairo_t* cr, double left, double baseline, double capHeight, double width,
+                     double pixelSize) {
+    roundedRectPath(cr, left, baseline - capHeight * 1.1, width, capHeight * 1.2, capHeight * 0.15);
+    fillPath(cr, {1, 1, 1, 1});
+    cairo_text_extents_t ext;
+    cairo_set_font_size(cr, pixelSize * 0.9);
+    cairo_text_extents(cr, "?", &ext);
+    cairo_new_path(cr);
+    cairo_move_to(cr, left + (width - ext.x_advance) / 2, baseline - capHeight * 0.1 + 0.5);
+    cairo_text_path(cr, "?");
+    fillPath(cr, {0.06, 0.06, 0.09, 1});
+    cairo_set_font_size(cr, pixelSize);
+}
 
 struct Glyph {
     int id = 0;
@@ -53,12 +109,24 @@ bool writeBitmapFont(const BitmapFontLook& look, const std::string& dir, OutputL
     const int lineHeight = int(std::lround(font.ascent + font.descent)) + 2 * look.outline;
     const int base = int(std::lround(font.ascent)) + look.outline;
 
+    cairo_text_extents_t capital;
+    cairo_text_extents(measure, "H", &capital);
+    const double capHeight = -capital.y_bearing;
+    const double replacementWidth = capital.width * 1.05;
+
     std::vector<Glyph> glyphs;
     int penX = kGap, penY = kGap, shelf = 0;
-    for (int c = kFirstChar; c <= kLastChar; ++c) {
-        char text[2] = {char(c), 0};
+    for (unsigned c : glyphSet()) {
+        const std::string text = utf8(c);
         cairo_text_extents_t ext;
-        cairo_text_extents(measure, text, &ext);
+        cairo_text_extents(measure, text.c_str(), &ext);
+        if (c == kReplacementChar) {
+            ext.x_bearing = 0;
+            ext.width = replacementWidth;
+            ext.y_bearing = -capHeight * 1.1;
+            ext.height = capHeight * 1.2;
+            ext.x_advance = replacementWidth + capital.x_bearing * 2;
+        }
         Glyph g;
         g.id = c;
         g.xadvance = int(std::lround(ext.x_advance)) + 1;
@@ -96,10 +164,15 @@ bool writeBitmapFont(const BitmapFontLook& look, const std::string& dir, OutputL
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (const Glyph& g : glyphs) {
         if (g.width == 0) continue;
-        char text[2] = {char(g.id), 0};
+        if (unsigned(g.id) == kReplacementChar) {
+            drawReplacement(cr, g.x + g.penX, g.y + g.penY, capHeight, replacementWidth,
+                            look.pixelSize);
+            continue;
+        }
+        const std::string text = utf8(unsigned(g.id));
         cairo_new_path(cr);
         cairo_move_to(cr, g.x + g.penX, g.y + g.penY);
-        cairo_text_path(cr, text);
+        cairo_text_path(cr, text.c_str());
         strokeKeep(cr, look.outline * 2.0, {0.06, 0.06, 0.09, 0.95});
         fillPath(cr, {1, 1, 1, 1});
     }

@@ -12,7 +12,8 @@ struct BitmapFontLook {
     int outline = 2;        // dark rim around each white glyph, in pixels
 };
 
-// Renders printable ASCII (32..126) white with a dark rim, so labels tinted red or green keep
+// Renders printable ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic (as far as the face
+// has them) and a replacement box for anything else (U+FFFD), white with a dark rim, so labels tinted red or green keep
 // their edge on any background, and writes the BMFont text description and its page.
 bool writeBitmapFont(const BitmapFontLook& look, const std::string& dir, OutputLog& log);
 

@@ -14,6 +14,7 @@ const char* const kFamily = "Liberation Sans";
 struct FaceHolder {
     cairo_font_face_t* face = nullptr;
     std::string file;
+    FcCharSet* charset = nullptr;
 
     FaceHolder() {
         if (!FcInit()) {
@@ -47,6 +48,9 @@ struct FaceHolder {
                          "fonts-liberation2 for the intended look\n",
                          kFamily, file.c_str());
         }
+        FcCharSet* found_charset = nullptr;
+        if (FcPatternGetCharSet(found, FC_CHARSET, 0, &found_charset) == FcResultMatch)
+            charset = FcCharSetCopy(found_charset);
         // The face keeps the pattern alive for as long as it lives.
         face = cairo_ft_font_face_create_for_pattern(found);
         FcPatternDestroy(found);
@@ -59,6 +63,12 @@ FaceHolder& holder() {
 }
 
 }  // namespace
+
+bool captionFaceHas(unsigned codePoint) {
+    const FaceHolder& h = holder();
+    if (!h.charset) return codePoint >= 0x20 && codePoint <= 0x7E;
+    return FcCharSetHasChar(h.charset, codePoint);
+}
 
 cairo_font_face_t* captionFace() {
     return holder().face;

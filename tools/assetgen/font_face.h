@@ -14,6 +14,10 @@ cairo_font_face_t* captionFace();
 // Path of the font file behind captionFace(), or "" when none was found.
 const std::string& captionFontFile();
 
+// True when the caption face has a glyph for `codePoint` (with no face found: printable
+// ASCII only, which every fallback has).
+bool captionFaceHas(unsigned codePoint);
+
 // Sets the caption face (or the fallback) on `cr` at `pixelSize`.
 void useCaptionFont(cairo_t* cr, double pixelSize);
 

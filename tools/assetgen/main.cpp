@@ -13,6 +13,7 @@
 #include "picture.h"
 #include "sound_writers.h"
 #include "sprite_sheet.h"
+#include "text.h"
 
 namespace {
 
@@ -45,6 +46,21 @@ bool writeSounds(const AssetManifest& manifest, const std::string& dir, OutputLo
     return true;
 }
 
+// Capitals this tall read at arm's length on a 6-inch phone held sideways, where a design
+// unit is about a tenth of a millimetre.
+constexpr double kSmallestCapitals = 20;
+
+bool textsReadable() {
+    bool ok = true;
+    for (const DrawnText& t : drawnTexts()) {
+        if (t.capHeight + 0.05 >= kSmallestCapitals) continue;
+        std::fprintf(stderr, "assetgen: %s: \"%s\" has capitals %.1f units tall (at least %.0f)\n",
+                     t.picture.c_str(), t.text.c_str(), t.capHeight, kSmallestCapitals);
+        ok = false;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +82,7 @@ int main(int argc, char** argv) {
     bool ok = writeImages(manifest, dir, log);
     for (const SheetContent& sheet : manifest.sheets) ok = ok && writeSpriteSheet(sheet, dir, log);
     ok = ok && writeBitmapFont(manifest.font, dir, log);
+    ok = ok && textsReadable();
     ok = ok && writeSounds(manifest, dir, log);
     // The manifest goes last: its presence tells the build that everything else is there.
     ok = ok && log.writeManifest(dir + "/manifest.txt");

@@ -32,7 +32,8 @@ const int kHowButtonW = 136, kHowButtonH = 108;  // pressed offset (18, 14)
 
 // The records panel: 7 rows of times whose label is one font line (48 px) scaled by 0.8,
 // stepping 0.9 label heights down from 80 % of the panel's height.
-const int kRecordsPanelW = 420, kRecordsPanelH = 400;
+// The panel stops short of the chequered footer (the bottom 46 of the screen).
+const int kRecordsPanelW = 420, kRecordsPanelH = 390;
 const double kRecordsPanelTop = 2 * 101;
 const double kRecordsTowerTop = 2 * 70;
 const double kRecordsLabelH = 48 * 0.8;
@@ -49,6 +50,13 @@ std::vector<double> resultsRowCentres() {
     return rows;
 }
 
+const int kPitNowH = 150, kPitNowLift = 60;
+Painter liftedPill(const std::string& text, const Rgba& face, ButtonLook look) {
+    return [text, face, look](cairo_t* cr, double w, double h) {
+        drawPillButton(cr, 0, 0, w, h - kPitNowLift, text, face, look);
+    };
+}
+
 Picture pic(const std::string& name, int w, int h, Painter paint) {
     return {name, w, h, std::move(paint)};
 }
@@ -59,12 +67,20 @@ Picture pic(const std::string& name, int w, int h, Painter paint) {
 // mostly transparent icon moves the gauge left to x 700..800, clear of the second side's
 // filler cap (x 815..861) and of the percentage at the corner. The can is drawn just left of
 // the gauge and the bar fits inside the gauge's rim.
-const int kHudIconW = 462, kHudIconH = 26;
+const int kHudIconW = 462, kHudIconH = 48;
 const int kHudGaugeW = 100, kHudGaugeH = 26;
 const int kHudBarW = 90, kHudBarH = 16;
 const double kHudGaugeLeftInIcon = kHudIconW / 2.0 + 21 - kHudGaugeW / 2.0;
-// Wide enough for "100%" in the game's 15 px label, whose right edge is about 8 px in.
-const double kHudPercentPlateW = 56;
+// Wide enough for "100%" in the game's 15 px label shown twice its size, whose right edge is
+// about 8 px in from the screen's.
+const double kHudPercentPlateW = 80;
+
+const int kGasCanH = 130;
+
+// The switch hint is centred over the gun (x 436), its bottom edge at the gun's centre (y 49):
+// its sign stands right of the TIGHTEN button (x 630), from x 636.
+const int kSwitchHintW = 740, kSwitchHintH = 120;
+const double kSwitchSignLeft = 636 - (436 - kSwitchHintW / 2.0);
 
 std::vector<Picture> standaloneImages() {
     const int W = car::kHalfWidth, H = car::kHeight;
@@ -85,48 +101,55 @@ std::vector<Picture> standaloneImages() {
         pic("SP_TireGreen.png", kWheel, kWheel, tireArt(TireLook::NewFitted)),
         pic("SP_Tire.png", kWheel, kWheel, tireArt(TireLook::SecondSideOld)),
         pic("imgNewTire.png", kWheel, kWheel, tireArt(TireLook::NewLoose)),
-        pic("SP_Gas.png", 110, 130, gasCanArt(GasCanLook::Full)),
-        pic("SP_GasGlowing.png", 110, 130, gasCanArt(GasCanLook::Glowing)),
-        pic("imSPGas.png", 110, 130, gasCanArt(GasCanLook::SecondFill)),
+        // Twice the can's height: it hangs from the top edge by its centre, the can in the
+        // lower half, so all of it is on the screen.
+        pic("SP_Gas.png", 110, 2 * kGasCanH, gasCanArt(GasCanLook::Full)),
+        pic("SP_GasGlowing.png", 110, 2 * kGasCanH, gasCanArt(GasCanLook::Glowing)),
+        pic("imSPGas.png", 110, 2 * kGasCanH, gasCanArt(GasCanLook::SecondFill)),
         pic("imgWiper.png", 260, 60, wiperArt(false)),
         pic("imgWiper-flipped.png", 260, 60, wiperArt(true)),
-        pic("SP_SwitchGun.png", 220, 60, switchGunHintArt()),
+        pic("SP_SwitchGun.png", kSwitchHintW, kSwitchHintH, switchGunHintArt(kSwitchSignLeft)),
         pic("SD_WindShieldDirty.png", 760, 300, windshieldArt(true)),
         pic("SD_WindShieldCleanGlowing.png", 760, 300, windshieldArt(false)),
         pic("bz_ig_exit.png", 70, 70, exitButtonArt()),
         // Tutorial cards: one size, so each swaps onto the same sprite.
         pic("imgTutorial_Start.png", 560, 300,
-            tutorialCardArt(1, TutorialIcon::Car, "HOW TO PLAY - wait for the car")),
+            tutorialCardArt(1, TutorialIcon::Car, "How to play: wait for the car")),
         pic("imgTutorial_Gas.png", 560, 300,
-            tutorialCardArt(2, TutorialIcon::GasCan, "Drag the gas can to the filler")),
+            tutorialCardArt(2, TutorialIcon::GasCan, "Drag the gas can up onto the filler")),
         pic("imgTutorial_Loosen.png", 560, 300,
-            tutorialCardArt(3, TutorialIcon::Loosen,
-                            "Tap the 5 lug nuts with the airgun on LOOSEN")),
+            tutorialCardArt(3, TutorialIcon::Loosen, "Airgun on LOOSEN: tap the 5 nuts")),
         pic("imgTutorial_Jack.png", 560, 300,
             tutorialCardArt(4, TutorialIcon::Jack, "Pump the jack handle down")),
         pic("imgTutorial_NewTire.png", 560, 300,
             tutorialCardArt(5, TutorialIcon::NewTire, "Drag the new tire onto the hub")),
         pic("imgTutorial_Tighten.png", 560, 300,
-            tutorialCardArt(6, TutorialIcon::Tighten,
-                            "Switch the airgun to TIGHTEN and tap the nuts")),
+            tutorialCardArt(6, TutorialIcon::Tighten, "Switch to TIGHTEN: tap the 5 nuts")),
         pic("imgTutorial_Windshield.png", 560, 300,
-            tutorialCardArt(7, TutorialIcon::Windshield, "Wipe the windshield")),
+            tutorialCardArt(7, TutorialIcon::Windshield, "Drag the wiper across the windshield")),
         pic("imgTutorial_DropJack.png", 560, 300,
             tutorialCardArt(8, TutorialIcon::DropJack, "Press DROP JACK")),
         pic("imgTutorial_OtherSide.png", 560, 300,
-            tutorialCardArt(9, TutorialIcon::OtherSide, "Now the other side - tap to start")),
+            tutorialCardArt(9, TutorialIcon::OtherSide, "Now the other side: tap to start")),
         pic("imgTutorialDone.png", 560, 300, tutorialDoneCardArt()),
+        // Practice drills: their buttons on the records screen and their results panel.
+        pic("b1DrillJack.png", 170, 64, pillButtonArt("JACK", hex(0xc0392b), ButtonLook::Up)),
+        pic("b1DrillGas.png", 170, 64, pillButtonArt("GAS", kTeamOrange, ButtonLook::Up)),
+        pic("b1DrillTire.png", 170, 64, pillButtonArt("TIRE", kGo, ButtonLook::Up)),
+        pic("imDrillPanel.png", 540, 360, darkPanelArt()),
         // Multiplayer screen.
         pic("mainMenu.png", 200, 70, pillButtonArt("MAIN MENU", kTeamBlue, ButtonLook::Up)),
         pic("mainMenuTouch.png", 200, 70, pillButtonArt("MAIN MENU", kTeamBlue, ButtonLook::Down)),
-        pic("fb.png", 300, 90, pillButtonArt("FACEBOOK FRIENDS", hex(0x3b5998), ButtonLook::Up)),
-        pic("fbTouch.png", 300, 90,
+        pic("fb.png", 340, 90, pillButtonArt("FACEBOOK FRIENDS", hex(0x3b5998), ButtonLook::Up)),
+        pic("fbTouch.png", 340, 90,
             pillButtonArt("FACEBOOK FRIENDS", hex(0x3b5998), ButtonLook::Down)),
-        pic("rand.png", 300, 90, pillButtonArt("RANDOM PLAYER", kTeamOrange, ButtonLook::Up)),
-        pic("randTouch.png", 300, 90,
+        pic("rand.png", 340, 90, pillButtonArt("RANDOM PLAYER", kTeamOrange, ButtonLook::Up)),
+        pic("randTouch.png", 340, 90,
             pillButtonArt("RANDOM PLAYER", kTeamOrange, ButtonLook::Down)),
-        pic("pitNow.png", 300, 90, pillButtonArt("PIT NOW", kGo, ButtonLook::Up)),
-        pic("pitNowTouch.png", 300, 90, pillButtonArt("PIT NOW", kGo, ButtonLook::Down)),
+        // The game stands Pit Now at its height / 1.8: a transparent strip under the button
+        // lifts it clear of the chequered footer (the bottom 46).
+        pic("pitNow.png", 300, kPitNowH, liftedPill("PIT NOW", kGo, ButtonLook::Up)),
+        pic("pitNowTouch.png", 300, kPitNowH, liftedPill("PIT NOW", kGo, ButtonLook::Down)),
     };
 }
 
@@ -189,27 +212,27 @@ SheetContent mainMenuSheet() {
                 pic("b2ButtonDownMMIPhone.png", pitDownW, pitDownH,
                     roundButtonArt(iconPlay, kGo, ButtonLook::Down)),
                 pic("imPitNowMMIPhone.png", 128, 40, captionArt("PIT NOW", kAmber)),
-                pic("imAboutMMIPhone.png", 72, 32, captionArt("ABOUT")),
+                pic("imAboutMMIPhone.png", 108, 32, captionArt("ABOUT")),
                 pic("b2AboutUpMMIPhone.png", 100, 98,
                     roundButtonArt(iconInfo, kTeamBlue, ButtonLook::Up)),
                 pic("b2AboutDownMMIPhone.png", 100, 98,
                     roundButtonArt(iconInfo, kTeamBlue, ButtonLook::Down)),
-                pic("imQuilletMMIPhone.png", 200, 40, sponsorBadgeArt()),
-                pic("b2GetUpMMIPhone.png", 132, 60,
+                pic("imQuilletMMIPhone.png", 200, 48, sponsorBadgeArt()),
+                pic("b2GetUpMMIPhone.png", 230, 60,
                     pillButtonArt("GET A QUOTE", kTeamOrange, ButtonLook::Up)),
-                pic("b2GetDownMMIPhone.png", 132, 60,
+                pic("b2GetDownMMIPhone.png", 230, 60,
                     pillButtonArt("GET A QUOTE", kTeamOrange, ButtonLook::Down)),
                 pic("b2HowUpMMIPhone.png", kHowButtonW, kHowButtonH,
                     roundButtonArt(iconQuestion, kTeamOrange, ButtonLook::Up)),
                 pic("b2HowDownMMIPhone.png", howDownW, howDownH,
                     roundButtonArt(iconQuestion, kTeamOrange, ButtonLook::Down)),
-                pic("imHowMMIPhone.png", 156, 36, captionArt("HOW TO PLAY")),
-                pic("imMultiplayerMMIPhone.png", 152, 36, captionArt("MULTIPLAYER")),
+                pic("imHowMMIPhone.png", 212, 36, captionArt("HOW TO PLAY")),
+                pic("imMultiplayerMMIPhone.png", 212, 36, captionArt("MULTIPLAYER")),
                 pic("b2MultiplayerUpMMIPhone.png", 120, 112,
                     roundButtonArt(iconTwoHelmets, multi, ButtonLook::Up)),
                 pic("b2MultiplayerDownMMIPhone.png", 120, 112,
                     roundButtonArt(iconTwoHelmets, multi, ButtonLook::Down)),
-                pic("imRecordsMMIPhone.png", 100, 32, captionArt("RECORDS")),
+                pic("imRecordsMMIPhone.png", 150, 32, captionArt("RECORDS")),
                 pic("b2RecordsUpMMIPhone.png", 104, 100,
                     roundButtonArt(iconTrophy, records, ButtonLook::Up)),
                 pic("b2RecordsDownMMIPhone.png", 104, 100,
@@ -239,18 +262,18 @@ SheetContent aboutSheet() {
             {
                 pic("imLogoAboutiPhone.png", 200, 60, gameLogoArt()),
                 pic("imBlackAboutiPhone.png", 396, 460, darkPanelArt()),
-                pic("imMainmenuAboutiPhone.png", 140, 30, captionArt("MAIN MENU")),
+                pic("imMainmenuAboutiPhone.png", 175, 32, captionArt("MAIN MENU")),
                 mainMenuButton("b2MainMenuUpAboutiPhone.png", ButtonLook::Up),
                 mainMenuButton("b2MainMenuDownAboutiPhone.png", ButtonLook::Down),
                 pic("imAboutAboutiPhone.png", 128, 50, captionArt("ABOUT", heading)),
-                pic("imConceptAboutiPhone.png", 268, 30, captionArt("CONCEPT", heading)),
-                pic("imZefraAboutiPhone.png", 196, 28, captionArt("ZEFRA ANSEL")),
-                pic("imCodingAboutiPhone.png", 232, 30, captionArt("CODING", heading)),
-                pic("imScoreAboutiPhone.png", 152, 30, captionArt("SCORE", heading)),
-                pic("imMollutAboutiPhone.png", 168, 28, captionArt("DARO MOLLUT")),
-                pic("imVelquistAboutiPhone.png", 196, 28, captionArt("VELQUIST STUDIO")),
-                pic("imKeshAboutiPhone.png", 80, 28, captionArt("KESH")),
-                pic("imTarrowAboutiPhone.png", 140, 28, captionArt("IVO TARROW")),
+                pic("imConceptAboutiPhone.png", 268, 32, captionArt("CONCEPT", heading)),
+                pic("imZefraAboutiPhone.png", 240, 32, captionArt("ZEFRA ANSEL")),
+                pic("imCodingAboutiPhone.png", 232, 32, captionArt("CODING", heading)),
+                pic("imScoreAboutiPhone.png", 152, 32, captionArt("SCORE", heading)),
+                pic("imMollutAboutiPhone.png", 230, 32, captionArt("DARO MOLLUT")),
+                pic("imVelquistAboutiPhone.png", 270, 32, captionArt("VELQUIST STUDIO")),
+                pic("imKeshAboutiPhone.png", 100, 32, captionArt("KESH")),
+                pic("imTarrowAboutiPhone.png", 195, 32, captionArt("IVO TARROW")),
             },
             ""};
 }
@@ -258,15 +281,16 @@ SheetContent aboutSheet() {
 SheetContent recordsSheet() {
     return {"record_menu.plist",
             {
-                pic("imMainmenuRecordsiPhone.png", 140, 30, captionArt("MAIN MENU")),
+                pic("imMainmenuRecordsiPhone.png", 175, 32, captionArt("MAIN MENU")),
                 mainMenuButton("b2MainMenuUpRecordsiPhone.png", ButtonLook::Up),
                 mainMenuButton("b2MainMenuDownRecordsiPhone.png", ButtonLook::Down),
                 pic("imLogoRecordsiPhone.png", 200, 60, gameLogoArt()),
                 pic("imBlackRecordsiPhone.png", kRecordsPanelW, kRecordsPanelH, darkPanelArt()),
-                pic("imTowerRecordsiPhone.png", 80, 400,
+                // Left of the panel, which starts 70 px right of the tower's left edge.
+                pic("imTowerRecordsiPhone.png", 66, 390,
                     timingTowerArt(kRecordsFirstRowCentre, kRecordsRowStep)),
                 pic("imLogo2RecordsiPhone.png", 32, 32, flagRoundelArt()),
-                pic("imTimesRecordsiPhone.png", 156, 32, captionArt("BEST TIMES", kAmber)),
+                pic("imTimesRecordsiPhone.png", 190, 32, captionArt("BEST TIMES", kAmber)),
                 pic("imRecordsRecordsiPhone.png", 180, 50, captionArt("RECORDS", kAmber)),
             },
             ""};
@@ -277,10 +301,11 @@ SheetContent resultsSheet() {
             {
                 pic("b1RetrySSiPhone.png", 200, 70, pillButtonArt("RETRY", kGo, ButtonLook::Up)),
                 pic("b1QuitSSiPhone.png", 200, 70, pillButtonArt("QUIT", kStop, ButtonLook::Up)),
-                pic("imPreviousSSiPhone.png", 300, 32, reportBannerArt()),
+                // The banner hangs down onto the flag's pole; the cloth starts below it.
+                pic("imPreviousSSiPhone.png", 300, 46, reportBannerArt()),
                 pic("imScoreSSiPhone.png", 260, 260, stopwatchArt()),
                 // Starts under the total plate, so the flag is drawn from 70 px in.
-                pic("imScore2SSiPhone.png", 300, 110, flagArt(70)),
+                pic("imScore2SSiPhone.png", 300, 110, flagArt(70, 26)),
                 // Behind the big total, whose right edge is at x 530.
                 pic("imScore3SSiPhone.png", 470, 120, totalPlateArt()),
                 pic("imscore4SSiPhone.png", 420, 264,

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text.h"
+
 namespace assetgen {
 
 cairo_surface_t* renderPicture(const Picture& picture) {
@@ -11,6 +13,7 @@ cairo_surface_t* renderPicture(const Picture& picture) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    beginPicture(picture.name);
     if (picture.paint) picture.paint(cr, picture.width, picture.height);
     cairo_destroy(cr);
     cairo_surface_flush(surface);

@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -37,10 +38,50 @@ std::vector<std::string> wrapWords(cairo_t* cr, const std::string& text, double 
     return lines;
 }
 
+std::string& currentPicture() {
+    static std::string name;
+    return name;
+}
+
+std::vector<DrawnText>& textLog() {
+    static std::vector<DrawnText> log;
+    return log;
+}
+
+int& wordsOffDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+void recordText(cairo_t* cr, const std::string& text, double size) {
+    if (text.find_first_not_of(' ') == std::string::npos) return;
+    double dx = 0, dy = size * kCapHeight;
+    cairo_user_to_device_distance(cr, &dx, &dy);
+    textLog().push_back({currentPicture(), text, std::hypot(dx, dy)});
+}
+
 }  // namespace
+
+WordsOff::WordsOff() {
+    ++wordsOffDepth();
+}
+
+WordsOff::~WordsOff() {
+    --wordsOffDepth();
+}
+
+void beginPicture(const std::string& name) {
+    currentPicture() = name;
+}
+
+const std::vector<DrawnText>& drawnTexts() {
+    return textLog();
+}
 
 void drawText(cairo_t* cr, const std::string& text, double x, double centreY,
               const TextStyle& style, Align align) {
+    if (wordsOffDepth() > 0) return;
+    recordText(cr, text, style.size);
     cairo_save(cr);
     useCaptionFont(cr, style.size);
     double width = textWidth(cr, text);

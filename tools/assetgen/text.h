@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "draw.h"
 
@@ -21,6 +22,27 @@ struct TextStyle {
 // edge, the centre or the right edge depending on `align`.
 void drawText(cairo_t* cr, const std::string& text, double x, double centreY,
               const TextStyle& style, Align align = Align::Centre);
+
+// Every line drawText draws is measured where it lands: its capitals' height in pixels of the
+// picture being painted (which the game shows one pixel to one design unit). The picture
+// being painted is named first, so a report can say which one a small text is in.
+struct DrawnText {
+    std::string picture;
+    std::string text;
+    double capHeight = 0;
+};
+void beginPicture(const std::string& name);
+const std::vector<DrawnText>& drawnTexts();
+
+// While one lives, drawText draws nothing: for pictures shown as small decorations inside
+// another, where their words could not be read anyway.
+class WordsOff {
+  public:
+    WordsOff();
+    ~WordsOff();
+    WordsOff(const WordsOff&) = delete;
+    WordsOff& operator=(const WordsOff&) = delete;
+};
 
 // Largest size not above `maxSize` at which `text` is at most `maxWidth` wide.
 double fitTextSize(cairo_t* cr, const std::string& text, double maxWidth, double maxSize);

@@ -115,6 +115,10 @@ bool endsWith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 ScriptLine parseScriptLine(std::string_view text) {
+    // Every word below is read as a C string, which would end at a NUL: "tap 48<NUL>99 320"
+    // would tap at 48, a shot path would lose its ".png" check.
+    if (text.find('\0') != std::string_view::npos)
+        return failure("a NUL byte in the line; a script is plain text");
     std::vector<std::string> w = words(text);
     if (w.empty()) return {};
 

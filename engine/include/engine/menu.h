@@ -13,7 +13,7 @@ using MenuCallback = std::function<void(Ref* sender)>;
 
 // Base of the things a menu holds.
 class MenuItem : public Node {
-public:
+  public:
     void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
     virtual void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
@@ -25,7 +25,7 @@ public:
     // The item's rectangle in its parent's (the menu's) space.
     Rect rect() const;
 
-protected:
+  protected:
     MenuItem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
     MenuCallback callback_;
     bool enabled_ = true;
@@ -38,7 +38,7 @@ protected:
 // takes no touches. Anchor (0,0), content size = design size, so item positions are in the
 // menu's parent space when the menu sits at the origin.
 class Menu : public Node {
-public:
+  public:
     static Menu* create();
     static Menu* createWithItems(const std::vector<MenuItem*>& items);
 
@@ -53,10 +53,10 @@ public:
 
     MenuItem* selectedItem() const { return selected_; }
 
-protected:
+  protected:
     bool init() override;
 
-private:
+  private:
     MenuItem* itemForTouch(Touch* touch) const;
     // Moves the selection to `item` (or to none).
     void select(MenuItem* item);
@@ -67,9 +67,10 @@ private:
 
 // A button made of up to three images (any nodes, usually sprites). The images are re-anchored
 // at their lower-left corner and keep the positions they have, so a pressed image may be
-// offset from the normal one. The item's content size is the normal image's.
+// offset from the normal one. The item's content size is the normal image's. Without a pressed
+// image, the normal one is drawn darker and a little smaller about its centre while held.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static MenuItemSprite* create(Node* normal, Node* pressed, Node* disabled = nullptr,
                                   MenuCallback callback = nullptr);
     void selected() override;
@@ -79,15 +80,20 @@ public:
     Node* getSelectedImage() const { return pressed_; }
     Node* getDisabledImage() const { return disabled_; }
 
-private:
+  private:
     void updateImages();
     void addImage(Node* image);
+    void setSunk(bool sunk);
     RefPtr<Node> normal_, pressed_, disabled_;
+    bool sunk_ = false;
+    Color3B restColour_;
+    Vec2 restPosition_;
+    float restScaleX_ = 1, restScaleY_ = 1;
 };
 
 // A MenuItemSprite made from image files; null when the normal image cannot be loaded.
 class MenuItemImage {
-public:
+  public:
     static MenuItemSprite* create(const std::string& normalFile, const std::string& pressedFile,
                                   MenuCallback callback = nullptr);
 };
@@ -95,7 +101,7 @@ public:
 // A switch between items (each usually a MenuItemSprite). It starts at index 0; each
 // activation first moves to the next item, then runs the callback with the toggle as sender.
 class MenuItemToggle : public MenuItem {
-public:
+  public:
     static MenuItemToggle* create(const std::vector<MenuItem*>& items, MenuCallback callback);
     int getSelectedIndex() const { return index_; }
     void setSelectedIndex(int index);
@@ -107,7 +113,7 @@ public:
     // Also enables or disables every sub-item, so the shown one draws its matching image.
     void setEnabled(bool e) override;
 
-private:
+  private:
     std::vector<RefPtr<MenuItem>> items_;
     int index_ = 0;
 };

@@ -3,6 +3,9 @@
 #include <jni.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace engine {
 namespace java {
@@ -10,6 +13,27 @@ namespace java {
 namespace {
 
 std::atomic<JavaVM*> g_vm{nullptr};
+
+// A machine being started on another thread: readers of g_vm wait until it is done.
+struct PendingStart {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool running = false;
+    std::thread thread;
+};
+
+PendingStart& pending() {
+    // Never destroyed: a call at exit may still ask whether a start is running.
+    static PendingStart* p = new PendingStart;
+    return *p;
+}
+
+JavaVM* currentVM() {
+    PendingStart& p = pending();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.done.wait(lock, [&p] { return !p.running; });
+    return g_vm.load();
+}
 
 constexpr const char* kStringParameter = "Ljava/lang/String;";
 
@@ -80,12 +104,41 @@ void setJavaVM(void* vm) {
     g_vm = static_cast<JavaVM*>(vm);
 }
 
+void startInBackground(std::function<void*()> start) {
+    PendingStart& p = pending();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (p.running || p.thread.joinable()) return;
+    p.running = true;
+    p.thread = std::thread([start = std::move(start)] {
+        JavaVM* vm = static_cast<JavaVM*>(start());
+        // The machine stays attached to no thread of ours: each caller attaches its own.
+        if (vm) vm->DetachCurrentThread();
+        PendingStart& p = pending();
+        {
+            std::lock_guard<std::mutex> lock(p.mutex);
+            g_vm = vm;
+            p.running = false;
+        }
+        p.done.notify_all();
+    });
+}
+
+void waitForStart() {
+    PendingStart& p = pending();
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        thread = std::move(p.thread);
+    }
+    if (thread.joinable()) thread.join();
+}
+
 void* getJavaVM() {
-    return g_vm.load();
+    return currentVM();
 }
 
 bool isAvailable() {
-    return g_vm.load() != nullptr;
+    return currentVM() != nullptr;
 }
 
 CallOutcome callStaticVoidMethod(const std::string& classPath, const std::string& method,
@@ -95,7 +148,7 @@ CallOutcome callStaticVoidMethod(const std::string& classPath, const std::string
         if (problem) *problem = std::move(why);
         return CallOutcome::kNotMade;
     };
-    JavaVM* vm = g_vm.load();
+    JavaVM* vm = currentVM();
     if (!vm) return notMade("no Java runtime");
     const int expected = stringParameters(signature);
     if (expected < 0 || std::size_t(expected) != args.size())

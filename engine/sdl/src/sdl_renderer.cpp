@@ -30,6 +30,9 @@ bool sameViewport(const Viewport& a, const Viewport& b) {
            a.designArea.origin.y == b.designArea.origin.y && a.designArea.size == b.designArea.size;
 }
 
+// A picture's memory copy goes once no new device copy has needed it for this long.
+constexpr std::uint64_t kSettleFrames = 60;
+
 SDL_Texture* upload(SDL_Renderer* sdl, const std::uint8_t* rgba, int w, int h) {
     SDL_Texture* device =
         SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -39,6 +42,15 @@ SDL_Texture* upload(SDL_Renderer* sdl, const std::uint8_t* rgba, int w, int h) {
     }
     if (device) SDL_DestroyTexture(device);
     return nullptr;
+}
+
+bool coversWholePicture(const Quad& quad) {
+    float minU = 1, maxU = 0, minV = 1, maxV = 0;
+    for (const Vertex& c : quad.corners) {
+        minU = std::min(minU, c.u), maxU = std::max(maxU, c.u);
+        minV = std::min(minV, c.v), maxV = std::max(maxV, c.v);
+    }
+    return minU <= 0 && maxU >= 1 && minV <= 0 && maxV >= 1;
 }
 
 }  // namespace
@@ -70,11 +82,13 @@ void SdlRenderer::onTextureDestroyed(std::uint64_t uid, void* self) {
 void SdlRenderer::forget(std::uint64_t uid) {
     if (auto it = textures_.find(uid); it != textures_.end()) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Texture::noteDeviceBytes(-std::ptrdiff_t(it->second.bytes));
         textures_.erase(it);
     }
     for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
          it != shown_.end() && std::get<0>(it->first) == uid;) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Texture::noteDeviceBytes(-std::ptrdiff_t(it->second.bytes));
         it = shown_.erase(it);
     }
     // A later texture could reuse the dead one's address; its uid tells them apart.
@@ -82,11 +96,15 @@ void SdlRenderer::forget(std::uint64_t uid) {
 }
 
 void SdlRenderer::invalidateTextures() {
-    for (auto& entry : textures_)
+    for (auto& entry : textures_) {
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        Texture::noteDeviceBytes(-std::ptrdiff_t(entry.second.bytes));
+    }
     textures_.clear();
-    for (auto& entry : shown_)
+    for (auto& entry : shown_) {
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        Texture::noteDeviceBytes(-std::ptrdiff_t(entry.second.bytes));
+    }
     shown_.clear();
     forceRedraw_ = true;
 }
@@ -108,9 +126,11 @@ void SdlRenderer::endFrame() {
     lastQuads_ = frame_.size();
     const bool unchanged =
         !forceRedraw_ && sameViewport(viewport_, drawnViewport_) && frame_ == drawn_;
+    ++frames_;
     if (skipUnchanged_ && unchanged) {
         lastDrawn_ = false;
         lastDrawCalls_ = 0;
+        releaseSettledPixels();
         return;
     }
     forceRedraw_ = false;
@@ -118,6 +138,16 @@ void SdlRenderer::endFrame() {
     drawn_.swap(frame_);
     drawnViewport_ = viewport_;
     lastDrawn_ = true;
+    releaseSettledPixels();
+}
+
+void SdlRenderer::releaseSettledPixels() {
+    if (!releasesUploadedPixels_) return;
+    for (auto& [uid, entry] : textures_) {
+        if (!entry.texture || !entry.source || !entry.wholePicturesOnly) continue;
+        if (frames_ - entry.lastPixelUse < kSettleFrames || !entry.source->pixelsAtHand()) continue;
+        entry.source->releasePixels();
+    }
 }
 
 SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
@@ -138,8 +168,12 @@ SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
         } else {
             ++uploads_;
             entry.opacity = std::make_shared<OpacityMap>(pixels, w, h);
+            entry.bytes = texture.byteSize();
+            Texture::noteDeviceBytes(std::ptrdiff_t(entry.bytes));
         }
     }
+    entry.source = &texture;
+    entry.lastPixelUse = frames_;
     return &(textures_[texture.uid()] = std::move(entry));
 }
 
@@ -163,7 +197,13 @@ const SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture,
                                                          p.flipY, turns, &copy.width, &copy.height);
     copy.texture = upload(sdl_, pixels.data(), copy.width, copy.height);
     if (!copy.texture) return nullptr;
-    const DeviceTexture* device = deviceTexture(texture);
+    copy.bytes = std::size_t(copy.width) * std::size_t(copy.height) * 4;
+    Texture::noteDeviceBytes(std::ptrdiff_t(copy.bytes));
+    DeviceTexture* device = deviceTexture(texture);
+    if (device) {
+        device->lastPixelUse = frames_;
+        if (r.x != 0 || r.y != 0 || r.w != pw || r.h != ph) device->wholePicturesOnly = false;
+    }
     copy.opaque = device && device->opacity && device->opacity->opaque(r);
     return &(shown_[key] = copy);
 }
@@ -242,6 +282,10 @@ void SdlRenderer::drawFrame() {
 void SdlRenderer::drawOne(const Quad& quad) {
     SDL_Vertex corners[4];
     toView(quad, corners);
+    if (quad.texture && !coversWholePicture(quad)) {
+        // A sheet page: its other frames may yet need the memory copy for copies of their own.
+        deviceTexture(*quad.texture)->wholePicturesOnly = false;
+    }
     if (!reachesDesignArea(quad, corners)) {
         // The device copy is made all the same, so a picture that fades in or slides in is
         // uploaded when it first comes, not in the frame it first shows.

@@ -34,6 +34,13 @@ bool SdlPictureDecoder::decode(const std::string& path, Picture* out, std::strin
         *reason = IMG_GetError();
         return false;
     }
+    // A picture with alpha comes out of the PNG reader as RGBA32 already: one copy, no
+    // conversion.
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        copyPixels(loaded, out);
+        SDL_FreeSurface(loaded);
+        return true;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {

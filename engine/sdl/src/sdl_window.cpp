@@ -81,6 +81,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         w->vsyncClaimed_ ? "frames follow the display's vsync"
                          : "no vsync, frames are paced by the clock");
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    w->renderer_->setReleasesUploadedPixels(true);
     w->renderer_->setSkipUnchangedFrames(true);
     return w;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@ namespace java {
 
 // Stores the virtual machine (a JavaVM*). Called by the library's load hook.
 void setJavaVM(void* vm);
+// Runs `start` on a thread of its own and stores the machine it returns (null: none). Until
+// it has returned, getJavaVM(), isAvailable() and every call wait for it, so a call made
+// while the machine starts is made once it is up, never dropped. One start per process.
+void startInBackground(std::function<void*()> start);
+// Waits for a start in progress to finish (before the process exits). Returns at once when
+// none was begun.
+void waitForStart();
 void* getJavaVM();
 bool isAvailable();
 // What became of a call.

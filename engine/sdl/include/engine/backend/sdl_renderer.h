@@ -54,6 +54,13 @@ class SdlRenderer : public Renderer {
     // or a run of triangles).
     std::size_t lastFrameQuads() const { return lastQuads_; }
     std::size_t lastFrameDrawCalls() const { return lastDrawCalls_; }
+    // Lets a picture's memory copy go (Texture::releasePixels) once its device copies are
+    // made and it has not been needed for a second, so a picture is held once, on the
+    // device; it is read again from its file if a new copy (a mirrored one, say) needs it.
+    // Sheet pages keep theirs: their frames come up one by one. For the renderer that draws
+    // the game's frames; an off-screen renderer made for one shot leaves the copies to the
+    // next one. Off by default.
+    void setReleasesUploadedPixels(bool release) { releasesUploadedPixels_ = release; }
     // Device copies currently held, and uploads made since construction.
     std::size_t residentTextures() const { return textures_.size(); }
     std::uint64_t textureUploads() const { return uploads_; }
@@ -66,12 +73,17 @@ class SdlRenderer : public Renderer {
             nullptr;  // null when the upload failed; not retried until it changes
         std::uint64_t generation = 0;
         std::shared_ptr<const OpacityMap> opacity;
+        std::size_t bytes = 0;  // on the device, as reported to Texture
+        const Texture* source = nullptr;
+        std::uint64_t lastPixelUse = 0;  // the frame that last needed the memory copy
+        bool wholePicturesOnly = true;   // never drawn from a part (a sheet page's frame)
     };
     // A picture copied once the way it stands on the screen.
     struct ShownCopy {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool opaque = false;
+        std::size_t bytes = 0;
     };
     // Texture uid, generation, source rectangle and the shape (turn, mirror) of the copy.
     using ShownKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, int>;
@@ -83,6 +95,8 @@ class SdlRenderer : public Renderer {
 
     static void onTextureDestroyed(std::uint64_t uid, void* self);
     void forget(std::uint64_t uid);
+    // Lets go of memory copies no longer needed (setReleasesUploadedPixels).
+    void releaseSettledPixels();
     DeviceTexture* deviceTexture(const Texture& texture);
     const ShownCopy* shownCopy(const Texture& texture, const struct QuadPlacement& placement);
     // False for a quad that cannot change a pixel: fully transparent, or wholly outside the
@@ -109,6 +123,8 @@ class SdlRenderer : public Renderer {
     std::size_t drawCalls_ = 0;
     std::size_t lastQuads_ = 0, lastDrawCalls_ = 0;
     std::uint64_t uploads_ = 0;
+    std::uint64_t frames_ = 0;
+    bool releasesUploadedPixels_ = false;
 };
 
 // The show-all fit of `design` into a view of `view` pixels: uniform scale by the smaller

@@ -1,0 +1,168 @@
+// Pictures from files: refused from their header when too large, decoded on worker threads,
+// preloaded ahead of the screen that needs them, and held once (in memory or on a device).
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl_renderer.h"
+#include "engine/director.h"
+#include "engine/sprite.h"
+#include "res_support.h"
+
+namespace res {
+namespace {
+
+using engine::RefPtr;
+using engine::Texture;
+using engine::TextureCache;
+
+constexpr std::uint32_t kTeal = 0x118899ffu;
+
+class PictureLoading : public ResourceTest {
+  protected:
+    static TextureCache& cache() { return TextureCache::instance(); }
+    void picture(const std::string& name, int w, int h) {
+        writePng(asset(name), w, h, [](int, int) { return kTeal; });
+    }
+};
+
+TEST_F(PictureLoading, APictureLargerThanTheLimitIsRefusedFromItsHeaderNamingTheFile) {
+    struct SizeCase {
+        int w, h;
+        bool taken;
+    };
+    const SizeCase cases[] = {
+        {Texture::kLargestSide, 1, true},
+        {1, Texture::kLargestSide, true},
+        {Texture::kLargestSide + 1, 1, false},
+        {2, Texture::kLargestSide + 1, false},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const std::string name = "p" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+        picture(name, c.w, c.h);
+        for (int decodeNow = 0; decodeNow < 2; ++decodeNow) {
+            LogCapture log;
+            RefPtr<Texture> texture =
+                decodeNow ? Texture::createFromFile(asset(name)) : cache().addImage(name);
+            EXPECT_EQ(bool(texture), c.taken);
+            if (c.taken) {
+                EXPECT_TRUE(texture->waitForPixels());
+                EXPECT_EQ(sample(*texture, 0, 0), kTeal);
+                EXPECT_TRUE(log.lines.empty());
+                continue;
+            }
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(asset(name)), std::string::npos) << log.lines[0];
+            EXPECT_NE(log.lines[0].find("4096"), std::string::npos) << log.lines[0];
+        }
+    }
+}
+
+TEST_F(PictureLoading, DamagedDataBehindASoundHeaderIsSaidOnceAndLeavesATransparentPicture) {
+    picture("cut.png", 8, 8);
+    std::filesystem::resize_file(asset("cut.png"), 40);
+    LogCapture log;
+    Texture* texture = cache().addImage("cut.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->contentSize(), engine::Size(8, 8));
+    EXPECT_FALSE(texture->waitForPixels());
+    EXPECT_FALSE(texture->waitForPixels());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("cannot load image " + asset("cut.png")), std::string::npos);
+    EXPECT_EQ(texture->pixels(), std::vector<std::uint8_t>(8 * 8 * 4, 0));
+}
+
+TEST_F(PictureLoading, PreloadedPicturesOutlivePurgesAndAreNotReadAgain) {
+    const std::vector<std::string> names = {"a.png", "b.png", "c.png", "d.png", "e.png"};
+    for (const std::string& name : names) picture(name, 16, 16);
+    RefPtr<engine::Sprite> shown = engine::Sprite::create("a.png");
+    ASSERT_TRUE(shown);
+    cache().removeTextureForKey("a.png");
+
+    cache().preload(names);
+    EXPECT_EQ(cache().preloadedCount(), names.size());
+    cache().removeUnusedTextures();
+    drainPool();
+    const std::uint64_t loads = cache().loadsOnDemand();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Texture* texture = cache().addImage(name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(sample(*texture, 0, 0), kTeal);
+    }
+    EXPECT_EQ(cache().loadsOnDemand(), loads);
+    EXPECT_EQ(cache().preloadedCount(), 0u);
+    // The picture a sprite still showed was taken as it was.
+    EXPECT_EQ(cache().textureForKey("a.png"), shown->getTexture());
+
+    // A name cached already is held for later too: a purge in between does not lose it.
+    Texture* b = cache().textureForKey("b.png");
+    cache().preload({"b.png"});
+    cache().removeUnusedTextures();
+    cache().removeTextureForKey("b.png");
+    EXPECT_EQ(cache().addImage("b.png"), b);
+    EXPECT_EQ(cache().loadsOnDemand(), loads);
+    cache().preload({"c.png"});
+    EXPECT_EQ(cache().preloadedCount(), 1u);
+    cache().removeAllTextures();
+    EXPECT_EQ(cache().preloadedCount(), 0u);
+}
+
+// The renderer that draws the frames keeps the only copy of a picture once it has settled
+// (a second without needing the memory copy); a sheet page, drawn in parts, keeps its copy
+// for its frames to come, and an off-screen renderer leaves every copy. A released copy is
+// read again from the file when asked for.
+TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
+    constexpr int kSettleFrames = 61;
+    picture("drawn.png", 16, 8);
+    picture("page.png", 16, 16);
+    const std::size_t bytes = 16 * 8 * 4, pageBytes = 16 * 16 * 4;
+    RefPtr<engine::Sprite> whole = engine::Sprite::create("drawn.png");
+    RefPtr<engine::Sprite> part = engine::Sprite::create("page.png");
+    ASSERT_TRUE(whole && part);
+    part->setTexture(part->getTexture(), engine::Rect(0, 0, 8, 8));
+    whole->setPosition(480, 320);
+    part->setPosition(200, 200);
+    const std::size_t memoryBefore = Texture::memoryBytes();
+    const std::size_t deviceBefore = Texture::deviceBytes();
+
+    for (bool releases : {false, true}) {
+        SCOPED_TRACE(releases ? "the frames' renderer" : "an off-screen renderer");
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(software, nullptr) << SDL_GetError();
+        {
+            engine::SdlRenderer renderer(software);
+            renderer.setReleasesUploadedPixels(releases);
+            const engine::Viewport viewport = engine::showAllViewport({960, 640}, {960, 640});
+            for (int frame = 0; frame < kSettleFrames; ++frame) {
+                renderer.beginFrame(viewport);
+                whole->visit(renderer, engine::AffineTransform::identity(), 255);
+                part->visit(renderer, engine::AffineTransform::identity(), 255);
+                renderer.endFrame();
+            }
+            EXPECT_EQ(Texture::deviceBytes(), deviceBefore + bytes + pageBytes);
+            EXPECT_EQ(Texture::memoryBytes(), releases ? memoryBefore - bytes : memoryBefore);
+            EXPECT_EQ(whole->getTexture()->pixelsAtHand(), !releases);
+            EXPECT_TRUE(part->getTexture()->pixelsAtHand());
+        }
+        EXPECT_EQ(Texture::deviceBytes(), deviceBefore);
+        SDL_DestroyRenderer(software);
+        SDL_FreeSurface(surface);
+    }
+    EXPECT_EQ(sample(*whole->getTexture(), 0, 0), kTeal);
+    EXPECT_EQ(Texture::memoryBytes(), memoryBefore);
+
+    // A preload of a picture whose copy went brings it back on a worker thread.
+    whole->getTexture()->releasePixels();
+    cache().preload({"drawn.png"});
+    EXPECT_EQ(Texture::memoryBytes(), memoryBefore);
+    EXPECT_EQ(sample(*whole->getTexture(), 0, 0), kTeal);
+}
+
+}  // namespace
+}  // namespace res

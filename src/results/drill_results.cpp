@@ -1,0 +1,121 @@
+#include "results/drill_results.h"
+
+#include <algorithm>
+
+#include "app/loading_scene.h"
+#include "engine/director.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "results/best_comparison.h"
+#include "state/shared_class.h"
+
+namespace {
+const char* const kPanelImage = "imDrillPanel.png";
+const char* const kButtonSheet = "singlesummaryresult.plist";
+const char* const kRetryFrame = "b1RetrySSiPhone.png";
+const char* const kQuitFrame = "b1QuitSSiPhone.png";
+const char* const kFont = "QRN_Font.fnt";
+
+// A panel over the middle of the pit, the buttons along its bottom.
+const engine::Vec2 kPanelCentre(480, 330);
+constexpr float kTitleY = 462, kTimeY = 392, kBestY = 322, kComparisonY = 276, kButtonsY = 205;
+constexpr float kRetryX = 370, kQuitX = 590;
+constexpr float kTitleScale = 0.9f, kTimeScale = 1.4f, kLineScale = 0.75f;
+const engine::Color3B kTitleColour(255, 190, 20);
+const engine::Color3B kTimeColour(255, 0, 0);
+const engine::Color3B kBestColour(0, 255, 0);
+const engine::Color3B kNewBestColour(255, 220, 40);
+const engine::Color3B kGapColour(255, 255, 255);
+
+// Time texts start with two spaces below a minute; centred lines look better without them.
+std::string trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? text : text.substr(first);
+}
+}  // namespace
+
+QRN_DrillResults* QRN_DrillResults::create(pitcrew::Drill drill, float time, float previousBest) {
+    auto* layer = new QRN_DrillResults();
+    if (!layer->init() || !layer->initWith(drill, time, previousBest)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool QRN_DrillResults::initWith(pitcrew::Drill drill, float time, float previousBest) {
+    drill_ = drill;
+    const float best = std::min(time, previousBest);
+    timeText_ = trimmed(QRN_SharedClass::convertToTime(time));
+    bestText_ = "BEST " + trimmed(QRN_SharedClass::convertToTime(best));
+    comparisonText_ = pitcrew::bestComparisonText(time, previousBest);
+
+    if (engine::Sprite* panel = engine::Sprite::create(kPanelImage)) {
+        panel->setPosition(kPanelCentre);
+        addChild(panel, 0);
+    }
+    addLabel(pitcrew::drillTitle(drill), kPanelCentre.x, kTitleY, kTitleScale, kTitleColour);
+    addLabel(timeText_, kPanelCentre.x, kTimeY, kTimeScale, kTimeColour);
+    addLabel(bestText_, kPanelCentre.x, kBestY, kLineScale, kBestColour);
+    const bool newBest = !(time > previousBest);
+    addLabel(comparisonText_, kPanelCentre.x, kComparisonY, kLineScale,
+             newBest ? kNewBestColour : kGapColour);
+
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kButtonSheet);
+    auto redirect = [this](engine::Ref* sender) { redirector(sender); };
+    engine::Menu* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    const struct {
+        const char* frame;
+        float x;
+        int tag;
+    } buttons[] = {{kRetryFrame, kRetryX, kTagRetry}, {kQuitFrame, kQuitX, kTagQuit}};
+    for (const auto& b : buttons) {
+        engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName(b.frame);
+        if (!picture) continue;
+        engine::MenuItemSprite* item =
+            engine::MenuItemSprite::create(picture, nullptr, nullptr, redirect);
+        if (!item) continue;
+        item->setPosition(b.x, kButtonsY);
+        menu->addChild(item, 0, b.tag);
+    }
+    addChild(menu, 1);
+    return true;
+}
+
+engine::LabelBMFont* QRN_DrillResults::addLabel(const std::string& text, float x, float y,
+                                                float scale, const engine::Color3B& colour) {
+    engine::LabelBMFont* label = engine::LabelBMFont::create(text, kFont);
+    if (!label) return nullptr;
+    label->setScale(scale);
+    label->setColor(colour);
+    label->setPosition(x, y);
+    addChild(label, 2);
+    return label;
+}
+
+void QRN_DrillResults::redirector(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return;
+    QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
+    if (node->getTag() == kTagRetry) {
+        static const int kNextSceneOf[pitcrew::kDrillCount] = {
+            kNextSceneDrillJack, kNextSceneDrillGas, kNextSceneDrillTire};
+        shared->nextScene = kNextSceneOf[static_cast<int>(drill_)];
+    } else if (node->getTag() == kTagQuit) {
+        shared->nextScene = kNextSceneMainMenu;
+    } else {
+        return;
+    }
+    engine::Director::instance().replaceScene(QRN_Loading::scene());
+}
+
+void QRN_DrillResults::describeState(nlohmann::json& out) const {
+    out["drillResults"] = {{"drill", pitcrew::drillName(drill_)},
+                           {"time", timeText_},
+                           {"best", bestText_},
+                           {"comparison", comparisonText_},
+                           {"visible", isVisible()}};
+}
