@@ -1,4 +1,5 @@
 #include "picture_workers.h"
+#include "thread_support.h"
 
 #include <algorithm>
 #include <deque>
@@ -53,6 +54,11 @@ class PictureWorkers {
     }
 
     void add(std::shared_ptr<PictureJob> job) {
+#if ENGINE_NO_THREADS
+        // No worker to hand it to: it is decoded now, before the caller goes on.
+        job->run();
+        return;
+#endif
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (threads_.empty()) start();

@@ -5,6 +5,7 @@
 #include "atomic_file.h"
 #include "engine/log.h"
 #include "settings_file.h"
+#include "thread_support.h"
 
 namespace engine {
 
@@ -166,9 +167,9 @@ void Settings::clearInMemory() {
 // --- the writer thread (everything below runs with mutex_ held unless it says otherwise) --
 
 void Settings::startWriter(std::unique_lock<std::mutex>& lock) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A browser page without shared memory has no threads, so the pass runs here. The file
-    // lives in memory there (the page copies it to the browser's storage), so it is quick.
+#if ENGINE_NO_THREADS
+    // The pass runs here. In a page the file lives in memory (the page copies it to the
+    // browser's storage), so it is quick.
     writerRunning_ = true;
     lock.unlock();
     writerLoop();

@@ -49,17 +49,23 @@ void frameDrawn() {
     static FileMark settingsMark = markOf(kSettingsPath);
     if (first) {
         first = false;
-        EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
     }
     const FileMark now = markOf(kSettingsPath);
     if (now != settingsMark) {
         settingsMark = now;
-        EM_ASM({ if (Module.onSettingsWritten) Module.onSettingsWritten(); });
+        EM_ASM({
+            if (Module.onSettingsWritten) Module.onSettingsWritten();
+        });
     }
 }
 
 void gameEnded() {
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+    EM_ASM({
+        if (Module.onGameEnded) Module.onGameEnded();
+    });
 }
 
 bool openInNewTab(const std::string& url) {

@@ -313,9 +313,11 @@
       document.getElementById('failure-retry').textContent = 'Play again';
       document.body.classList.add('failed');
     },
+    // The game has checked it is an http or https address. With noopener the browser says
+    // nothing of whether the tab opened, so the call counts as made.
     openAddress(url) {
-      const tab = window.open(url, '_blank', 'noopener');
-      return tab !== null || true;
+      window.open(url, '_blank', 'noopener');
+      return true;
     },
   });
 

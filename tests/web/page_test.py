@@ -9,7 +9,8 @@
 - a whole stop played through CDP touches (two fingers at once for part of it), the results
   overlay, and the best time still there after a reload;
 - the clock standing still while the page is hidden;
-- the match screen against the offline opponent, as on the desktop.
+- the match screen against the offline opponent, as on the desktop;
+- the quote button opening its address in a new tab.
 
 Usage: page_test.py SITE_DIR [--shot FILE.png]"""
 
@@ -27,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import PHONE, Page, centre, menu_item, serve, start_chromium  # noqa: E402
 from stop_player import StopPlayer  # noqa: E402
 
+QUOTE_TAG = 9
 SOUND_TAG = 20
 MULTIPLAYER_TAG = 15
 RANDOM_PLAYER_ROW_Y = 375  # the match screen's "Random player" button, from the layout
@@ -163,6 +165,26 @@ def test_match_screen(page):
           "the stored match: %r" % stored)
 
 
+def test_quote_opens_a_tab(page):
+    # Notes each address the page opens (and opens it): this machine may have no network, so
+    # the new tab itself may only show an error page.
+    page.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        window.openedAddresses = [];
+        const open = window.open.bind(window);
+        window.open = (url, ...rest) => { window.openedAddresses.push(String(url)); return open(url, ...rest); };
+    """})
+    page.open()
+    item = page.wait_for("the main menu", lambda: menu_item(page.state() or {}, QUOTE_TAG))
+    page.next_frames(30)
+    before = set(page.driver.window_handles)
+    page.tap(*centre(item))
+    new = page.wait_for("a new tab", lambda: set(page.driver.window_handles) - before, timeout=10)
+    check(len(new) == 1, "the quote button opened %d tabs" % len(new))
+    opened = page.js("return window.openedAddresses;")
+    check(len(opened) == 1 and opened[0].startswith(("http://", "https://")),
+          "the quote button opened %r" % opened)
+
+
 def test_failures(page, site):
     """Bad input gets a message on the page, never a blank canvas."""
     broken = tempfile.mkdtemp(prefix="pitcrew-web-broken-")
@@ -201,6 +223,7 @@ def main():
         ("hidden page stops the clock", lambda p: test_hidden_page_stops_the_clock(p)),
         ("portrait picture", lambda p: test_portrait(p, args.portrait_shot)),
         ("match screen", lambda p: test_match_screen(p)),
+        ("quote opens a tab", lambda p: test_quote_opens_a_tab(p)),
         ("failure messages", lambda p: test_failures(p, args.site)),
     ]
     failures = 0

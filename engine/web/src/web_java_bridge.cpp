@@ -10,6 +10,8 @@
 namespace {
 
 // 0: made; 1: the page has no such class or method; 2: the method threw.
+// The formatter would split the JavaScript's !== below.
+// clang-format off
 EM_JS(int, callPageMethod, (const char* classPath, const char* method, const char* argsJson), {
     const classes = Module.javaClasses || {};
     const target = classes[UTF8ToString(classPath)];
@@ -23,6 +25,7 @@ EM_JS(int, callPageMethod, (const char* classPath, const char* method, const cha
     }
     return 0;
 });
+// clang-format on
 
 EM_JS(int, pageHasClasses, (), { return Module.javaClasses ? 1 : 0; });
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/frame_clock.h"
 #include "engine/backend/sdl_input.h"
 #include "engine/backend/sdl_renderer.h"
+#include "engine/frame_clock.h"
 
 namespace engine {
 
