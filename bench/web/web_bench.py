@@ -67,7 +67,7 @@ def played_stop(page):
     player.start_from_menu()
     page.wait_for("the stop's start", lambda: (page.state().get("game") or {}).get("bPitStarted"))
     page.js(RECORD_FRAMES)
-    final = player.play()
+    final = player.play(from_menu=False)
     stamps = page.js("return window.pitcrewBench.stamps;")
     intervals = [b - a for a, b in zip(stamps, stamps[1:])]
     return intervals, final, page.js("return window.pitcrew.heapBytes();")

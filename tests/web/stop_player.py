@@ -125,9 +125,11 @@ class StopPlayer:
             self.page.next_frames(45)
             self.page.driver.save_screenshot(self.shot)
 
-    def play(self, timeout=240):
-        """Plays from the main menu to the results; returns the results overlay's texts."""
-        self.start_from_menu()
+    def play(self, timeout=240, from_menu=True):
+        """Plays from the main menu (or from the stop already started) to the results;
+        returns the last state, with the results overlay's texts."""
+        if from_menu:
+            self.start_from_menu()
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             s = self.read()
