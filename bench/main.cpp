@@ -2,6 +2,9 @@
 // game, which starts once and is played on from one measurement to the next.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <string>
 
 #include "cases/cases.h"
 #include "engine/backend/sdl_resources.h"
@@ -17,17 +20,21 @@ void add(const char* name, void (*fn)(benchmark::State&), int iterations = 1) {
 
 // A fresh process per run is what a player gets: a handful is enough for a median.
 constexpr int kSpawns = 12;
+constexpr int kWindowStarts = 10;
 // Whole stops: each is a few seconds of frames drawn by SDL, or a fraction of a second on the
 // null renderer; the simulation figures are the median stop's.
 constexpr int kWholeStops = 2;
 constexpr int kPlayedStops = 5;
 constexpr int kTimeLimitStops = 3;
+// Whole stops drawn in software, from the press that leaves the screen before to the results.
+constexpr int kStallStops = 3;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::installSdlResourceHooks();
     add("startup/spawn_headless_frames_1", cases::spawnHeadlessOneFrame, kSpawns);
+    add("startup/window_first_frame", cases::windowFirstFrame, kWindowStarts);
     add("startup/host_asset_check", cases::hostAssetCheck);
     add("startup/boot_to_first_splash_frame", cases::bootToFirstSplashFrame);
     add("screen/splash", cases::screenSplash);
@@ -46,8 +53,17 @@ int main(int argc, char** argv) {
     add("simulation/played_stop_null", cases::playedStopNull, kPlayedStops);
     add("scene_change/quit_to_menu_first_frame", cases::quitToMenuFirstFrame);
     add("screen/menu_after_quit", cases::screenMenuAfterQuit);
+    add("stalls/menu_after_visits", cases::menuAfterVisits);
+    add("stalls/played_stop_software", cases::playedStopStalls, kStallStops);
     add("simulation/time_limit_stop_null", cases::timeLimitStopNull, kTimeLimitStops);
+    // Other processes, each in its own window: last, so the shared game above is done.
+    add("window/played_stop_opengl", cases::windowPlayedStop);
+    add("window/main_menu_idle", cases::windowMainMenuIdle);
 
+    // Pinned runs (taskset) say so in the table.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        benchmark::AddCustomContext("cpus_allowed", std::to_string(CPU_COUNT(&allowed)));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

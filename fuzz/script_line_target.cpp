@@ -19,6 +19,8 @@ void scriptLine(const std::uint8_t* data, std::size_t size) {
     const engine::ScriptLine line = engine::parseScriptLine(text);
     if (!line.ok()) {
         require(!line.command, "a bad line carries no command");
+        require(line.unknownWord.empty() || line.unknownWord[0] != '#',
+                "an unknown word is never a comment");
         return;
     }
     if (!line.command) return;  // blank or a comment
@@ -28,7 +30,6 @@ void scriptLine(const std::uint8_t* data, std::size_t size) {
     require(finite(c.from) && finite(c.to), "points are finite");
     if (c.op == engine::ScriptOp::Drag) require(c.count >= 1, "a drag takes at least one step");
     if (c.op == engine::ScriptOp::Shot) require(!c.file.empty(), "a shot names its file");
-    if (c.op == engine::ScriptOp::Turn) require(!c.file.empty(), "a turn carries its JSON");
 }
 
 }  // namespace pitcrew::fuzz

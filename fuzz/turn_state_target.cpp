@@ -7,14 +7,15 @@
 
 #include "app/state_report.h"
 #include "engine/audio.h"
+#include "engine/backend/fixed_step.h"
+#include "engine/backend/null_renderer.h"
+#include "engine/backend/recording_audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
-#include "engine/backend/null_renderer.h"
-#include "engine/backend/recording_audio.h"
 #include "fuzz_support.h"
 #include "multiplayer/multiplayer_screen.h"
 #include "multiplayer/turn_state_intake.h"
@@ -24,7 +25,7 @@
 namespace pitcrew::fuzz {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = engine::kFixedFrameTime;
 // The first byte says how the rest is read.
 constexpr std::uint8_t kRawStrings = 1;  // else the rest is the JSON array of a `turn` line
 constexpr std::uint8_t kAfterATurn = 2;  // the screen is the one rebuilt at the end of a turn

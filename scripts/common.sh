@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpugixml-dev nlohmann-json3-dev libfontconfig-dev fonts-liberation2
   libcairo2-dev libmp3lame-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-format
   openjdk-17-jdk-headless
   xvfb xauth
 )
@@ -35,4 +35,14 @@ configure_and_build() {
   shift
   cmake -S "$ROOT" -B "$dir" "$@"
   cmake --build "$dir" -j "$JOBS"
+}
+
+# configure_for_tests BUILD_DIR [cmake options...]: configures a build folder for a test run.
+# Every option the run relies on is given, so a folder another command configured (the play
+# command turns the tests off) is put back rather than reused as its cache says.
+configure_for_tests() {
+  local dir="$1"
+  shift
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPITCREW_BUILD_TESTS=ON \
+      -DPITCREW_SANITIZE=OFF -DPITCREW_TSAN=OFF "$@"
 }

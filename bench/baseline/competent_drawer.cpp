@@ -270,8 +270,13 @@ void CompetentDrawer::draw(const SceneFrame& frame) {
             texture, opaque && p.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (asShown || (p.angle == 0 && !p.flipX && !p.flipY)) {
             const SDL_Rect whole = rounded(dest);
+            // Pixel for pixel, filtering has nothing to mix: the nearest texel is cheaper.
+            SDL_SetTextureScaleMode(texture, whole.w == source.w && whole.h == source.h
+                                                 ? SDL_ScaleModeNearest
+                                                 : SDL_ScaleModeLinear);
             SDL_RenderCopy(renderer_, texture, &source, &whole);
         } else {
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
             const int flip =
                 (p.flipX ? SDL_FLIP_HORIZONTAL : 0) | (p.flipY ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(renderer_, texture, &source, &p.dest, p.angle, nullptr,

@@ -32,9 +32,19 @@ void busiestEngineSoftware(benchmark::State& state);
 void busiestEngineNull(benchmark::State& state);
 void busiestCompetentSdl(benchmark::State& state);
 
+// The game in a window (a display is needed): a stop the bot plays, the main menu left alone
+void windowPlayedStop(benchmark::State& state);
+void windowMainMenuIdle(benchmark::State& state);
+
 // Whole stops
 void wholeStopSoftware(benchmark::State& state);
 void playedStopNull(benchmark::State& state);
 void timeLimitStopNull(benchmark::State& state);
+
+// Stalls and texture memory: a stop drawn as the window draws it, the menu after visits
+void playedStopStalls(benchmark::State& state);
+void menuAfterVisits(benchmark::State& state);
+// Start-up in a window: the program started to its first frame on screen (Xvfb)
+void windowFirstFrame(benchmark::State& state);
 
 }  // namespace cases

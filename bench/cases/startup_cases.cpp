@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,35 +9,23 @@
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
 #include "engine/file_utils.h"
+#include "harness/child_process.h"
 #include "harness/game_session.h"
 #include "harness/stopwatch.h"
-
-extern char** environ;
 
 namespace cases {
 
 namespace {
 // Runs the host once; the seconds from spawning it to its exit, or a negative number.
 double spawnOnce(const std::string& settings) {
-    std::vector<std::string> args = {PITCREW_BENCH_HOST, "--headless", "--frames", "1",
-                                     "--settings",       settings,     "--log",    "/dev/null"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
     bench::Stopwatch watch;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    bench::ChildProcess host({PITCREW_BENCH_HOST, "--headless", "--frames", "1", "--settings",
+                              settings, "--log", "/dev/null"},
+                             {});
+    if (!host.started()) return -1;
+    const int code = host.wait();
     const double seconds = watch.seconds();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    return code == 0 ? seconds : -1;
 }
 }  // namespace
 

@@ -9,11 +9,11 @@
 #include "app/state_report.h"
 #include "autoplay_bot.h"
 #include "engine/audio.h"
+#include "engine/backend/recording_audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "engine/backend/recording_audio.h"
 #include "harness/stopwatch.h"
 
 namespace bench {

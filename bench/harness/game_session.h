@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/null_renderer.h"
 #include "engine/backend/sdl_renderer.h"
 #include "engine/geometry.h"
 #include "engine/renderer.h"
-#include "engine/backend/null_renderer.h"
 #include "harness/software_target.h"
 #include "harness/tee_renderer.h"
 

@@ -9,7 +9,7 @@ namespace bench {
 struct SampleSummary {
     std::size_t count = 0;
     double min = 0;
-    double p5 = 0;   // nearest rank: at least 5 % of the samples are at or below it
+    double p5 = 0;  // nearest rank: at least 5 % of the samples are at or below it
     double median = 0;
     double p95 = 0;
     double p99 = 0;

@@ -38,17 +38,29 @@ void collect(engine::Node& node, TextureCollector& collector, TextureSet& set) {
 
 }  // namespace
 
+namespace {
+TextureSet usedNow() {
+    TextureSet used;
+    TextureCollector collector(used);
+    engine::Director& director = engine::Director::instance();
+    for (engine::Scene* scene : {director.getRunningScene(), director.getPendingScene()})
+        if (scene) collect(*scene, collector, used);
+    return used;
+}
+}  // namespace
+
+std::vector<std::pair<std::uint64_t, std::size_t>> texturesInUse() {
+    const TextureSet used = usedNow();
+    return {used.begin(), used.end()};
+}
+
 TextureCensus takeTextureCensus() {
     TextureCensus census;
     census.residentBytes = engine::Texture::liveBytes();
     census.residentCount = engine::Texture::liveCount();
     census.cachedBytes = engine::TextureCache::instance().cachedBytes();
 
-    TextureSet used;
-    TextureCollector collector(used);
-    engine::Director& director = engine::Director::instance();
-    for (engine::Scene* scene : {director.getRunningScene(), director.getPendingScene()})
-        if (scene) collect(*scene, collector, used);
+    const TextureSet used = usedNow();
     for (const auto& entry : used) census.inUseBytes += entry.second;
     census.inUseCount = used.size();
     for (const auto& [name, texture] : engine::TextureCache::instance().entries()) {

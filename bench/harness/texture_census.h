@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,5 +25,7 @@ struct TextureCensus {
 // any other node's quads); hidden nodes count, since they keep their pictures. Each texture
 // counts once.
 TextureCensus takeTextureCensus();
+// The textures the live nodes use, as the census counts them: uid and bytes of each.
+std::vector<std::pair<std::uint64_t, std::size_t>> texturesInUse();
 
 }  // namespace bench

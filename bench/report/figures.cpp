@@ -10,6 +10,9 @@ Results interpret(const json& output) {
     Results results;
     const json context = output.value("context", json::object());
     results.machine.cores = context.value("num_cpus", 0);
+    const std::string allowed = context.value("cpus_allowed", "");
+    if (!allowed.empty() && allowed != std::to_string(results.machine.cores))
+        results.machine.allowed = allowed;
     results.machine.date = context.value("date", "");
     std::string load;
     for (const json& l : context.value("load_avg", json::array()))
@@ -19,7 +22,7 @@ Results interpret(const json& output) {
 
     const Runs runs(output);
     for (auto section : {frameFigures, windowFigures, drawCallFigures, simulationFigures,
-                         sceneChangeFigures, textureMemoryFigures, startupFigures})
+                         sceneChangeFigures, textureMemoryFigures, stallFigures, startupFigures})
         section(runs, results.figures);
     return results;
 }

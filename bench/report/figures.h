@@ -19,6 +19,7 @@ struct Figure {
 
 struct Machine {
     int cores = 0;
+    std::string allowed;  // cores the run could use, when it was pinned to fewer
     std::string date;
     std::string load;
     std::string cpu;

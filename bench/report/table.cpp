@@ -57,7 +57,9 @@ std::vector<Line> lines(const Results& results) {
 std::string machineLine(const Results& results) {
     const Machine& m = results.machine;
     std::ostringstream s;
-    s << m.cores << " cores (" << m.cpu << "), " << m.date << ", load average " << m.load;
+    s << m.cores << " cores (" << m.cpu << ")";
+    if (!m.allowed.empty()) s << ", pinned to " << m.allowed << " of them";
+    s << ", " << m.date << ", load average " << m.load;
     return s.str();
 }
 

@@ -44,8 +44,15 @@ bool splitLine(const std::string& text, Line* line) {
     return true;
 }
 
-// The integer under `key`; `fallback` when the key is absent, false when it is not a number.
-bool number(const Line& line, const char* key, long fallback, long* out) {
+// What a font can sensibly hold: characters are Unicode code points; sizes and positions are
+// pixels of a page no larger than a texture can be. A value outside these is a damaged file
+// (a 33-bit id would wrap onto a real character, a huge line height push text off screen).
+constexpr long kLargestCode = 0x10FFFF;
+constexpr long kLargestPixels = 16384;
+
+// The integer under `key`, which must lie in [lo, hi]; `fallback` when the key is absent,
+// false when it is not a number or out of range.
+bool number(const Line& line, const char* key, long fallback, long lo, long hi, long* out) {
     auto it = line.values.find(key);
     if (it == line.values.end()) {
         *out = fallback;
@@ -55,20 +62,34 @@ bool number(const Line& line, const char* key, long fallback, long* out) {
     char* end = nullptr;
     errno = 0;
     *out = std::strtol(begin, &end, 10);
-    return end != begin && *end == '\0' && errno == 0;
+    return end != begin && *end == '\0' && errno == 0 && *out >= lo && *out <= hi;
 }
 
-bool required(const Line& line, const char* key, long* out) {
-    return line.values.count(key) != 0 && number(line, key, 0, out);
+bool required(const Line& line, const char* key, long lo, long hi, long* out) {
+    return line.values.count(key) != 0 && number(line, key, 0, lo, hi, out);
+}
+
+bool code(const Line& line, const char* key, long* out) {
+    return required(line, key, 0, kLargestCode, out);
+}
+
+bool pixels(const Line& line, const char* key, long* out) {
+    return required(line, key, 0, kLargestPixels, out);
+}
+
+bool offset(const Line& line, const char* key, long* out) {
+    return number(line, key, 0, -kLargestPixels, kLargestPixels, out);
 }
 
 bool readChar(const Line& line, BitmapFont* font, std::string* error) {
     long id, x, y, w, h, xo = 0, yo = 0, adv = 0, page = 0;
-    if (!required(line, "id", &id) || id < 0 || !required(line, "x", &x) ||
-        !required(line, "y", &y) || !required(line, "width", &w) || !required(line, "height", &h) ||
-        w < 0 || h < 0 || !number(line, "xoffset", 0, &xo) || !number(line, "yoffset", 0, &yo) ||
-        !number(line, "xadvance", 0, &adv) || !number(line, "page", 0, &page)) {
-        *error = "a char line without numeric id, x, y, width and height";
+    if (!code(line, "id", &id) || !pixels(line, "x", &x) || !pixels(line, "y", &y) ||
+        !pixels(line, "width", &w) || !pixels(line, "height", &h) ||
+        !offset(line, "xoffset", &xo) || !offset(line, "yoffset", &yo) ||
+        !offset(line, "xadvance", &adv) || !number(line, "page", 0, 0, kLargestPixels, &page)) {
+        *error =
+            "a char line without an id (a Unicode code point) and x, y, width and height "
+            "(0 to 16384 pixels)";
         return false;
     }
     if (page != 0) {
@@ -99,10 +120,12 @@ bool parseBitmapFont(const std::string& text, BitmapFont* out, std::string* erro
         }
         if (line.tag == "common") {
             long lineHeight, base = 0, w = 0, h = 0;
-            if (!required(line, "lineHeight", &lineHeight) || lineHeight <= 0 ||
-                !number(line, "base", 0, &base) || !number(line, "scaleW", 0, &w) ||
-                !number(line, "scaleH", 0, &h)) {
-                *error = "the common line has no positive lineHeight";
+            if (!required(line, "lineHeight", 1, kLargestPixels, &lineHeight) ||
+                !offset(line, "base", &base) || !number(line, "scaleW", 0, 0, kLargestPixels, &w) ||
+                !number(line, "scaleH", 0, 0, kLargestPixels, &h)) {
+                *error =
+                    "the common line has no lineHeight of 1 to 16384 pixels (or a base or scale "
+                    "out of that range)";
                 return false;
             }
             out->lineHeight = float(lineHeight);
@@ -112,7 +135,7 @@ bool parseBitmapFont(const std::string& text, BitmapFont* out, std::string* erro
             haveCommon = true;
         } else if (line.tag == "page") {
             long id;
-            if (!required(line, "id", &id) || line.values["file"].empty()) {
+            if (!required(line, "id", 0, kLargestPixels, &id) || line.values["file"].empty()) {
                 *error = "a page line without id and file";
                 return false;
             }
@@ -125,8 +148,8 @@ bool parseBitmapFont(const std::string& text, BitmapFont* out, std::string* erro
             }
         } else if (line.tag == "kerning") {
             long first, second, amount;
-            if (!required(line, "first", &first) || !required(line, "second", &second) ||
-                !required(line, "amount", &amount)) {
+            if (!code(line, "first", &first) || !code(line, "second", &second) ||
+                !required(line, "amount", -kLargestPixels, kLargestPixels, &amount)) {
                 *error = "a kerning line without first, second and amount (line " +
                          std::to_string(lineNumber) + ")";
                 return false;

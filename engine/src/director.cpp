@@ -11,7 +11,6 @@ namespace engine {
 namespace {
 
 // What reset() restores; the header's defaults.
-constexpr Size kDefaultSize(960, 640);
 constexpr double kDefaultInterval = 1.0 / 60;
 
 // At the end of every frame the settings take in what their writer thread finished and
@@ -51,19 +50,23 @@ void Director::setFrameSize(float width, float height) {
     hasView_ = true;
 }
 
-void Director::setDesignResolution(float width, float height, ResolutionPolicy) {
+void Director::setDesignResolution(float width, float height) {
     designSize_ = Size(width, height);
+}
+
+Size Director::getWinSize() const {
+    return designSize_.width > 0 && designSize_.height > 0 ? designSize_ : frameSize_;
 }
 
 Viewport Director::getViewport() const {
     Viewport v;
     v.viewSize = frameSize_;
-    v.designSize = designSize_;
-    if (designSize_.width > 0 && designSize_.height > 0)
-        v.scale =
-            std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+    v.designSize = getWinSize();
+    if (v.designSize.width > 0 && v.designSize.height > 0)
+        v.scale = std::min(frameSize_.width / v.designSize.width,
+                           frameSize_.height / v.designSize.height);
     // Show all: the whole design area, scaled uniformly and centred; bars on the rest.
-    const float w = designSize_.width * v.scale, h = designSize_.height * v.scale;
+    const float w = v.designSize.width * v.scale, h = v.designSize.height * v.scale;
     v.designArea = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
     return v;
 }
@@ -72,13 +75,13 @@ Vec2 Director::convertToGL(const Vec2& viewPoint) const {
     const Viewport v = getViewport();
     if (v.scale <= 0) return Vec2();
     return Vec2((viewPoint.x - v.designArea.origin.x) / v.scale,
-                designSize_.height - (viewPoint.y - v.designArea.origin.y) / v.scale);
+                v.designSize.height - (viewPoint.y - v.designArea.origin.y) / v.scale);
 }
 
 Vec2 Director::convertToView(const Vec2& designPoint) const {
     const Viewport v = getViewport();
     return Vec2(v.designArea.origin.x + designPoint.x * v.scale,
-                v.designArea.origin.y + (designSize_.height - designPoint.y) * v.scale);
+                v.designArea.origin.y + (v.designSize.height - designPoint.y) * v.scale);
 }
 
 // --- scenes -----------------------------------------------------------------------------
@@ -173,7 +176,7 @@ void Director::reset() {
     frames_ = 0;
     simulated_ = 0;
     renderer_ = nullptr;
-    frameSize_ = designSize_ = kDefaultSize;
+    frameSize_ = designSize_ = Size();
     hasView_ = false;
     interval_ = kDefaultInterval;
 }

@@ -106,12 +106,28 @@ bool isControl(std::uint32_t code) {
 
 }  // namespace
 
-float LabelBMFont::advanceOf(const std::string& line) const {
-    const BitmapFont& font = *font_;
+namespace {
+// The text's extent as drawn: its widest line's advance and its line count. `place` is called
+// with each glyph that has a picture, its pen position and its line.
+struct TextExtent {
+    float widest = 0;
+    int lines = 1;
+};
+template <typename Place>
+TextExtent walkText(const BitmapFont& font, const std::string& text, Place place) {
+    TextExtent extent;
     float pen = 0;
+    int line = 0;
     std::uint32_t previous = 0;
-    for (std::size_t i = 0; i < line.size();) {
-        const std::uint32_t code = nextCodePoint(line, &i);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t code = nextCodePoint(text, &i);
+        if (code == '\n') {
+            extent.widest = std::max(extent.widest, pen);
+            pen = 0;
+            ++line;
+            previous = 0;
+            continue;
+        }
         const BitmapFont::Char* c = glyphFor(font, code);
         if (!c) {
             pen += font.lineHeight * kSpaceAdvancePerLineHeight;
@@ -119,10 +135,18 @@ float LabelBMFont::advanceOf(const std::string& line) const {
             continue;
         }
         if (previous) pen += font.kerningBetween(previous, code);
+        if (c->source.size.width > 0 && c->source.size.height > 0) place(*c, pen, line);
         pen += c->xAdvance;
         previous = code;
     }
-    return pen;
+    extent.widest = std::max(extent.widest, pen);
+    extent.lines = line + 1;
+    return extent;
+}
+}  // namespace
+
+float LabelBMFont::advanceOf(const std::string& line) const {
+    return walkText(*font_, line, [](const BitmapFont::Char&, float, int) {}).widest;
 }
 
 std::string LabelBMFont::fitToOneLine(const std::string& text) const {
@@ -180,33 +204,13 @@ void LabelBMFont::layout() {
     const BitmapFont& font = *font_;
     shown_ = maxLineWidth_ > 0 ? fitToOneLine(text_) : text_;
     // First pass in y-down line coordinates; flipped once the height is known.
-    float pen = 0, widest = 0;
-    int line = 0;
-    std::uint32_t previous = 0;
-    for (std::size_t i = 0; i < shown_.size();) {
-        const std::uint32_t code = nextCodePoint(shown_, &i);
-        if (code == '\n') {
-            widest = std::max(widest, pen);
-            pen = 0;
-            ++line;
-            previous = 0;
-            continue;
-        }
-        const BitmapFont::Char* c = glyphFor(font, code);
-        if (!c) {
-            pen += font.lineHeight * kSpaceAdvancePerLineHeight;
-            previous = 0;
-            continue;
-        }
-        if (previous) pen += font.kerningBetween(previous, code);
-        if (c->source.size.width > 0 && c->source.size.height > 0)
-            glyphs_.push_back(
-                {c->source, Rect(pen + c->xOffset, line * font.lineHeight + c->yOffset,
-                                 c->source.size.width, c->source.size.height)});
-        pen += c->xAdvance;
-        previous = code;
-    }
-    widest = std::max(widest, pen);
+    const TextExtent extent =
+        walkText(font, shown_, [&](const BitmapFont::Char& c, float pen, int line) {
+            glyphs_.push_back({c.source, Rect(pen + c.xOffset, line * font.lineHeight + c.yOffset,
+                                              c.source.size.width, c.source.size.height)});
+        });
+    const float widest = extent.widest;
+    const int line = extent.lines - 1;
     const float height = font.lineHeight * float(line + 1);
     for (Glyph& g : glyphs_) g.dest.origin.y = height - g.dest.origin.y - g.dest.size.height;
     setContentSize(Size(widest, height));

@@ -42,12 +42,18 @@ Settings& Settings::instance() {
     return *settings;
 }
 
-std::string Settings::defaultPath() {
+Settings::~Settings() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    waitForWriter(lock);
+}
+
+std::string Settings::defaultPath(const std::string& appName) {
+    const std::string tail = "/" + appName + "/settings.json";
     const char* data = std::getenv("XDG_DATA_HOME");
     // A relative XDG_DATA_HOME is invalid and to be ignored.
-    if (data && data[0] == '/') return std::string(data) + "/pitcrew/settings.json";
+    if (data && data[0] == '/') return std::string(data) + tail;
     const char* home = std::getenv("HOME");
-    return std::string(home && home[0] ? home : ".") + "/.local/share/pitcrew/settings.json";
+    return std::string(home && home[0] ? home : ".") + "/.local/share" + tail;
 }
 
 void Settings::open(const std::string& path) {

@@ -183,8 +183,13 @@ bool Texture::pixelsAtHand() const {
 }
 
 void Texture::releasePixels() const {
-    // Only what can be read again may go; a failed picture stays as the transparent copy.
-    if (path_.empty() || released_ || decoding_ || failed_) return;
+    // Only what can be read again may go; a failed picture stays as the transparent copy. A
+    // decode still running is left to finish; a finished one nobody took is let go.
+    if (path_.empty() || released_ || failed_) return;
+    if (decoding_) {
+        if (!decoding_->finished()) return;
+        decoding_.reset();
+    }
     std::vector<std::uint8_t>().swap(rgba_);
     released_ = true;
     track(const_cast<Texture*>(this), -std::ptrdiff_t(byteSize()), false);

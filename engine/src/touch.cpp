@@ -119,7 +119,7 @@ void Director::dispatch(int phase, const std::vector<TouchPoint>& points) {
             // A finger that never reported its end: that gesture is over.
             if (findActive(point.id) != touches_.end()) dispatch(kCancelled, {point});
             RefPtr<Touch> touch = Touch::create(point.id, p);
-            touches_.push_back(ActiveTouch{touch, nullptr, nullptr, false});
+            touches_.push_back(ActiveTouch{touch, nullptr, false});
             items.push_back(Item{touch, nullptr, false});
             continue;
         }
@@ -137,10 +137,7 @@ void Director::dispatch(int phase, const std::vector<TouchPoint>& points) {
                 auto* menu = dynamic_cast<Menu*>(node.get());
                 if (!menu || !takesTouches(*menu) || !menu->touchBegan(touch)) continue;
                 auto it = findActive(touch->getId());
-                if (it != touches_.end() && it->touch == item.touch) {
-                    it->claimedBy = menu;
-                    it->claimedRef = menu;
-                }
+                if (it != touches_.end() && it->touch == item.touch) it->claimedRef = menu;
                 item.menu = menu;
                 break;
             }
@@ -159,7 +156,6 @@ void Director::dispatch(int phase, const std::vector<TouchPoint>& points) {
             auto it = findActive(touch->getId());
             if (it != touches_.end() && it->touch == item.touch) {
                 it->dropped = true;
-                it->claimedBy = nullptr;
                 it->claimedRef = nullptr;
             }
             continue;
@@ -176,7 +172,12 @@ void Director::dispatch(int phase, const std::vector<TouchPoint>& points) {
                 break;
         }
     }
-    sendToLayers(nodes, phase, unclaimed);
+    if (!paused_) {
+        sendToLayers(nodes, phase, unclaimed);
+    } else if (phase == kEnded || phase == kCancelled) {
+        // Nothing is worked while paused, but a finger lifted now lets go of what it held.
+        sendToLayers(nodes, kCancelled, unclaimed);
+    }
 
     if (phase == kEnded || phase == kCancelled) {
         for (const Item& item : items) {

@@ -6,9 +6,9 @@
 
 #include "core_support.h"
 #include "engine/actions.h"
+#include "engine/backend/null_renderer.h"
 #include "engine/renderer.h"
 #include "engine/settings.h"
-#include "engine/backend/null_renderer.h"
 
 namespace core {
 namespace {
@@ -40,7 +40,7 @@ class FitTest : public CoreTest, public ::testing::WithParamInterface<FitCase> {
 TEST_P(FitTest, ScalesUniformlyAndCentresTheDesignArea) {
     const FitCase& c = GetParam();
     director().setFrameSize(c.frameW, c.frameH);
-    director().setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
+    director().setDesignResolution(960, 640);
     const engine::Viewport v = director().getViewport();
     EXPECT_NEAR(v.scale, c.scale, 1e-4);
     EXPECT_NEAR(v.designArea.origin.x, c.area.origin.x, 1e-3);
@@ -53,7 +53,7 @@ TEST_P(FitTest, ScalesUniformlyAndCentresTheDesignArea) {
 TEST_P(FitTest, ConvertsViewCornersOfTheDesignAreaToDesignCorners) {
     const FitCase& c = GetParam();
     director().setFrameSize(c.frameW, c.frameH);
-    director().setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
+    director().setDesignResolution(960, 640);
     const engine::Rect& a = c.area;
     const struct {
         Vec2 view, design;
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Director, FitTest, ::testing::ValuesIn(kFits),
 
 TEST_F(CoreTest, ViewPointInABarLiesOutsideTheDesignArea) {
     director().setFrameSize(1024, 768);
-    director().setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
+    director().setDesignResolution(960, 640);
     EXPECT_NEAR(director().convertToGL(Vec2(0, 0)).y, 680, 1e-2);  // the top bar
     EXPECT_NEAR(director().convertToGL(Vec2(0, 768)).y, -40, 1e-2);
 }

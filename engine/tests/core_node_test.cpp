@@ -3,8 +3,8 @@
 
 #include "core_support.h"
 #include "engine/actions.h"
-#include "engine/renderer.h"
 #include "engine/backend/null_renderer.h"
+#include "engine/renderer.h"
 
 namespace core {
 namespace {

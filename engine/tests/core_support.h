@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/fixed_step.h"
+#include "engine/backend/fresh_state.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
@@ -16,7 +18,7 @@
 
 namespace core {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kFrame = engine::kFixedFrameTime;
 
 // What a spy saw.
 struct Lifecycle {
@@ -30,11 +32,14 @@ class CoreTest : public ::testing::Test {
     Lifecycle& track() { return lifecycles_.emplace_back(); }
 
     void SetUp() override {
-        engine::Director::instance().reset();
+        engine::resetEngineState();
+        // The view every case assumes unless it sets its own.
+        director().setFrameSize(960, 640);
+        director().setDesignResolution(960, 640);
         liveAtStart_ = engine::Ref::liveObjects();
     }
     void TearDown() override {
-        engine::Director::instance().reset();
+        engine::resetEngineState();
         EXPECT_EQ(engine::Ref::liveObjects(), liveAtStart_) << "objects outlived the case";
     }
 

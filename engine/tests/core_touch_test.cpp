@@ -145,6 +145,41 @@ TEST_F(TouchTest, CancellingEveryTouchReleasesMenusWithoutFiringAndTellsLayers) 
     EXPECT_EQ(journal_, (Journal{"layer began 2", "layer cancelled 2"}));
 }
 
+// Layers see nothing begin or move while paused; a lift then reaches them as a cancel, so
+// what the finger held is let go but no tap happens. Menus are not paused.
+TEST_F(TouchTest, WhilePausedLayersGetNoBeginOrMoveAndALiftComesAsACancel) {
+    const struct {
+        const char* name;
+        bool upWhilePaused;
+        Journal seen;
+    } cases[] = {
+        {"begun before, lifted while paused",
+         true,
+         {"layer began 1", "menu tapped", "layer cancelled 1,2"}},
+        {"begun before, lifted after",
+         false,
+         {"layer began 1", "menu tapped", "layer moved 1,2", "layer ended 1,2"}},
+    };
+    layer("layer");
+    menu("menu", Vec2(200, 200), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal_.clear();
+        down({at(1, 600, 300)});
+        director().pause();
+        down({at(2, 700, 100)});
+        move({at(1, 610, 300), at(2, 710, 100)});
+        down({at(3, 200, 200)});
+        up({at(3, 200, 200)});
+        if (c.upWhilePaused) up({at(1, 620, 300), at(2, 720, 100)});
+        director().resume();
+        move({at(1, 630, 300), at(2, 730, 100)});
+        up({at(1, 630, 300), at(2, 730, 100)});
+        EXPECT_EQ(journal_, c.seen);
+        EXPECT_EQ(director().activeTouchCount(), 0u);
+    }
+}
+
 TEST_F(TouchTest, ReleaseAfterTheSceneChangedFiresNoButtonOfTheOldScene) {
     menu("old menu", Vec2(200, 200));
     down({at(1, 200, 200)});

@@ -153,6 +153,15 @@ const BadFontCase kBadFonts[] = {
     {"WordForANumber", kHeader + kPage + "char id=65 x=zero y=0 width=8 height=10\n"},
     {"CharWithoutSize", kHeader + kPage + "char id=65 x=0 y=0\n"},
     {"ZeroLineHeight", "common lineHeight=0 base=0 scaleW=32 scaleH=32 pages=1\n" + kPage},
+    // Nonsense numbers: an id past 32 bits would wrap onto 'A', a line height of 9.2e18.
+    {"IdPast32Bits", kHeader + kPage + "char id=4294967361 x=0 y=0 width=8 height=10\n"},
+    {"IdPastUnicode", kHeader + kPage + "char id=1114112 x=0 y=0 width=8 height=10\n"},
+    {"HugeLineHeight",
+     "common lineHeight=9200000000000000000 base=0 scaleW=32 scaleH=32 pages=1\n" + kPage},
+    {"HugeGlyph", kHeader + kPage + "char id=65 x=0 y=0 width=8 height=4000000000\n"},
+    {"HugeAdvance", kHeader + kPage + "char id=65 x=0 y=0 width=8 height=10 xadvance=99999999\n"},
+    {"KerningPastUnicode",
+     kHeader + kPage + kChars + "kerning first=4294967361 second=66 amount=1\n"},
 };
 
 class BadFontTest : public BitmapFontTest, public ::testing::WithParamInterface<BadFontCase> {};

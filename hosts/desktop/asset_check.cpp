@@ -12,23 +12,33 @@
 #include "engine/ref.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
+#include "required_assets.h"
 
 namespace desktop {
 
 namespace {
 constexpr const char* kManifest = "manifest.txt";
 
-// (kind, file) of every manifest line.
-std::vector<std::pair<std::string, std::string>> manifestEntries(const std::string& assetDir,
-                                                                 bool* readable) {
+bool isKnownKind(const std::string& kind) {
+    for (const char* known : {"image", "page", "fontpage", "sheet", "font", "effect", "music"})
+        if (kind == known) return true;
+    return false;
+}
+
+// (kind, file) of every file the game needs, then of every other file the folder's manifest
+// lists (lines "<kind> <file>"). A missing, empty or damaged manifest lists nothing more; it
+// can never take a file off the game's own list.
+std::vector<AssetEntry> manifestEntries(const std::string& assetDir) {
+    std::vector<AssetEntry> entries = requiredAssets();
     std::ifstream manifest(std::filesystem::path(assetDir) / kManifest);
-    *readable = bool(manifest);
-    std::vector<std::pair<std::string, std::string>> entries;
     std::string line;
     while (std::getline(manifest, line)) {
         std::istringstream words(line);
         std::string kind, file;
-        if (words >> kind >> file) entries.emplace_back(kind, file);
+        if (!(words >> kind >> file) || !isKnownKind(kind)) continue;
+        const bool known = std::any_of(entries.begin(), entries.end(),
+                                       [&file](const AssetEntry& e) { return e.second == file; });
+        if (!known) entries.emplace_back(kind, file);
     }
     return entries;
 }
@@ -39,7 +49,7 @@ bool isPicture(const std::string& kind) {
 
 // Starts decoding every picture at once, on the worker threads; what is wrong with one is
 // said when its entry is checked.
-void startDecodingPictures(const std::vector<std::pair<std::string, std::string>>& entries) {
+void startDecodingPictures(const std::vector<AssetEntry>& entries) {
     std::vector<std::string> pictures;
     for (const auto& [kind, file] : entries)
         if (isPicture(kind)) pictures.push_back(file);
@@ -71,9 +81,7 @@ std::vector<std::string> problemsOf(const std::string& kind, const std::string& 
 
 std::vector<std::string> missingAssets(const std::string& assetDir) {
     namespace fs = std::filesystem;
-    bool readable = false;
-    const auto entries = manifestEntries(assetDir, &readable);
-    if (!readable) return {kManifest};
+    const auto entries = manifestEntries(assetDir);
     std::vector<std::string> missing;
     for (const auto& entry : entries) {
         std::error_code ec;
@@ -84,9 +92,8 @@ std::vector<std::string> missingAssets(const std::string& assetDir) {
 }
 
 std::vector<std::string> damagedAssets(const std::string& assetDir) {
-    bool readable = false;
     std::vector<std::string> damaged;
-    const auto entries = manifestEntries(assetDir, &readable);
+    const auto entries = manifestEntries(assetDir);
     startDecodingPictures(entries);
     for (const auto& [kind, file] : entries) {
         // A sheet or font whose page is damaged repeats the page's own line: said once.
@@ -107,9 +114,8 @@ std::vector<std::string> damagedAssets(const std::string& assetDir) {
 
 std::string assetFingerprint(const std::string& assetDir) {
     namespace fs = std::filesystem;
-    bool readable = false;
     std::ostringstream out;
-    for (const auto& entry : manifestEntries(assetDir, &readable)) {
+    for (const auto& entry : manifestEntries(assetDir)) {
         const fs::path path = fs::path(assetDir) / entry.second;
         std::error_code ec;
         const auto size = fs::file_size(path, ec);
@@ -117,7 +123,7 @@ std::string assetFingerprint(const std::string& assetDir) {
         if (ec) return "";
         out << entry.second << ' ' << size << ' ' << stamp << '\n';
     }
-    return readable ? out.str() : "";
+    return out.str();
 }
 
 namespace {

@@ -4,13 +4,14 @@
 
 #include "app/state_report.h"
 #include "autoplay_bot.h"
+#include "engine/backend/fixed_step.h"
 #include "engine/backend/software_shot.h"
 #include "engine/director.h"
 
 namespace desktop {
 
 namespace {
-constexpr float kFrameTime = 1.0f / 60;
+constexpr float kFrameTime = engine::kFixedFrameTime;
 constexpr int kStuckExit = 4;
 const char* const kTimeNames[] = {"total", "first side", "second side", "lug nuts",
                                   "jack",  "gas",        "reaction"};

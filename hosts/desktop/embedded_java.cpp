@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../jni/turn_state_jni.h"
 #include "engine/java_bridge.h"
+#include "jni/turn_state_jni.h"
 
 namespace pitcrew {
 namespace {
@@ -113,11 +113,14 @@ JavaVM* start(const std::string& classesDir, const std::string& dataDir) {
 
 }  // namespace
 
-void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir) {
+void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir, JavaStart when) {
     // The machine takes longer to start than the whole first frame; the first call into
     // Java waits for it. A process can hold only one machine, and only ever create one.
-    engine::java::startInBackground(
-        [classesDir, dataDir]() -> void* { return start(classesDir, dataDir); });
+    auto begin = [classesDir, dataDir]() -> void* { return start(classesDir, dataDir); };
+    if (when == JavaStart::InBackgroundNow)
+        engine::java::startInBackground(std::move(begin));
+    else
+        engine::java::startWhenFirstNeeded(std::move(begin));
 }
 
 }  // namespace pitcrew
@@ -126,7 +129,7 @@ void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir
 
 namespace pitcrew {
 
-void startEmbeddedJava(const std::string&, const std::string&) {
+void startEmbeddedJava(const std::string&, const std::string&, JavaStart) {
     static const bool logged = [] {
         engine::log("multiplayer unavailable: no Java runtime (built without jni.h)");
         return true;

@@ -9,13 +9,16 @@ namespace pitcrew {
 // is used instead). The machine is handed to the engine's Java bridge and the manager's
 // turn-state callback is bound to the game's intake. libjvm.so is looked for under
 // $JAVA_HOME, then under /usr/lib/jvm (default-java, then the Java 17 packages).
-// The machine starts on a thread of its own and the call returns at once; calls into Java
-// made meanwhile wait for it (engine::java::startInBackground). Without a Java runtime, or
+// The call returns at once: the machine starts on a thread of its own now
+// (InBackgroundNow, for a window, where the first frame must not wait for it), or when
+// multiplayer first calls into Java (WhenFirstNeeded, for headless runs, most of which never
+// do); calls made meanwhile wait for it. Without a Java runtime, or
 // when the manager's class is not found, the start writes one "multiplayer unavailable: ..."
 // line to the log; the multiplayer buttons then do nothing. Call it once, before the first
 // frame, and engine::java::waitForStart() before exiting. The machine lives until the
 // process ends. `dataDir` is the settings file's folder, where the manager keeps its match
 // file.
-void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir);
+enum class JavaStart { InBackgroundNow, WhenFirstNeeded };
+void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir, JavaStart when);
 
 }  // namespace pitcrew

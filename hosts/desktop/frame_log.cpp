@@ -23,13 +23,13 @@ void FrameLog::add(const engine::FrameTiming& timing, double botSeconds,
 bool FrameLog::write(const std::string& path) const {
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
-    std::fprintf(f, "# start presented busy drawn bot cpu screen\n");
+    std::fprintf(f, "# start presented busy drawn bot cpu screen present\n");
     for (const Line& l : lines_)
-        std::fprintf(f, "%.6f %.6f %.6f %d %.6f %.6f %s\n", l.timing.start, l.timing.presented,
-                     l.timing.busy, l.timing.drawn ? 1 : 0, l.bot, l.cpu,
-                     screens_[std::size_t(l.screen)].empty()
-                         ? "-"
-                         : screens_[std::size_t(l.screen)].c_str());
+        std::fprintf(
+            f, "%.6f %.6f %.6f %d %.6f %.6f %s %.6f\n", l.timing.start, l.timing.presented,
+            l.timing.busy, l.timing.drawn ? 1 : 0, l.bot, l.cpu,
+            screens_[std::size_t(l.screen)].empty() ? "-" : screens_[std::size_t(l.screen)].c_str(),
+            l.timing.present);
     return std::fclose(f) == 0;
 }
 

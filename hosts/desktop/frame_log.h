@@ -9,10 +9,11 @@ namespace desktop {
 
 // The window's frame timings, kept in memory while the game runs (no file write inside a
 // frame) and written as one line a turn of the loop when the window closes:
-//   start presented busy drawn bot cpu screen
+//   start presented busy drawn bot cpu screen present
 // seconds since the loop began, when the present returned (0: nothing presented), the loop's
 // own work, 1 when the frame was drawn, the autoplay bot's share of the work, the process's
-// CPU seconds so far (every thread), and the running screen's class.
+// CPU seconds so far (every thread), the running screen's class, and how long the present
+// call took.
 class FrameLog {
   public:
     void add(const engine::FrameTiming& timing, double botSeconds, const std::string& screen);

@@ -16,6 +16,7 @@
 #include "engine/renderer.h"
 #include "script_runner.h"
 #include "startup.h"
+#include "turn_command.h"
 
 namespace desktop {
 
@@ -36,6 +37,7 @@ int drive(const Options& options) {
         return 0;
     }
     ScriptRunner runner(std::cout);
+    runner.setUnknownCommandHook(runTurnCommand);
     if (options.script == "-") return runner.run(std::cin);
     // A folder opens as a stream that reads nothing, which would run as an empty script.
     std::error_code ec;

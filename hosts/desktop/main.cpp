@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/app_entry.h"
 #include "asset_check.h"
 #include "embedded_java.h"
 #include "engine/backend/sdl_resources.h"
@@ -48,10 +49,13 @@ int main(int argc, char** argv) {
         return kMissingAssets;
     }
     // The multiplayer manager is Java; without a runtime the game plays on without it.
-    const std::string settingsPath =
-        options->settingsPath.empty() ? engine::Settings::defaultPath() : options->settingsPath;
+    const std::string settingsPath = options->settingsPath.empty()
+                                         ? engine::Settings::defaultPath(pitcrew::kAppName)
+                                         : options->settingsPath;
     pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR,
-                               std::filesystem::absolute(settingsPath).parent_path().string());
+                               std::filesystem::absolute(settingsPath).parent_path().string(),
+                               options->headless ? pitcrew::JavaStart::WhenFirstNeeded
+                                                 : pitcrew::JavaStart::InBackgroundNow);
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
     // A game closed within its first moments must not exit under a machine still starting.

@@ -1,18 +1,17 @@
 #include "script_runner.h"
 
 #include <iostream>
-#include <thread>
+#include <utility>
 
 #include "app/state_report.h"
 #include "engine/application.h"
 #include "engine/backend/software_shot.h"
 #include "engine/director.h"
-#include "multiplayer/turn_state_intake.h"
 
 namespace desktop {
 
 namespace {
-constexpr float kFrameTime = 1.0f / engine::kScriptFramesPerSecond;
+constexpr float kFrameTime = engine::kFixedFrameTime;
 enum Phase { kBegan, kMoved, kEnded };
 }  // namespace
 
@@ -21,12 +20,20 @@ void runHeadlessFrames(int count) {
     for (int i = 0; i < count && !director.isEnded(); ++i) director.mainLoop(kFrameTime);
 }
 
+void ScriptRunner::setUnknownCommandHook(CommandHook hook) {
+    unknownCommand_ = std::move(hook);
+}
+
 int ScriptRunner::run(std::istream& in) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         engine::ScriptLine parsed = engine::parseScriptLine(line);
         std::string error = parsed.error;
         if (parsed.ok() && parsed.command) execute(*parsed.command, &error);
+        if (!parsed.unknownWord.empty() && unknownCommand_) {
+            std::string own;
+            if (unknownCommand_(parsed.unknownWord, parsed.rest, &own)) error = own;
+        }
         if (!error.empty()) {
             std::cerr << "script:" << number << ": " << error << std::endl;
             return kBadScriptLine;
@@ -101,16 +108,6 @@ bool ScriptRunner::execute(const engine::ScriptCommand& c, std::string* error) {
         case ScriptOp::Cancel:
             engine::Director::instance().cancelAllTouches();
             break;
-        case ScriptOp::Turn: {
-            pitcrew::TurnState state;
-            if (!pitcrew::parseTurnStateJson(c.file, state, *error)) {
-                *error = "turn: " + *error;
-                return false;
-            }
-            // Delivered from another thread, as the Java side would, through the same intake.
-            std::thread([&state] { pitcrew::deliverTurnState(std::move(state)); }).join();
-            break;
-        }
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -24,11 +25,19 @@ class ScriptRunner {
     // Runs one command; false (with `error` set) when it could not be carried out.
     bool execute(const engine::ScriptCommand& command, std::string* error);
 
+    // Commands of the host's own: told the first word of a line the engine does not know and
+    // the rest of the line. False when the hook does not know the word either (the line is
+    // then an unknown command); true when it ran it, with `error` set when the line is bad.
+    using CommandHook =
+        std::function<bool(const std::string& word, const std::string& rest, std::string* error)>;
+    void setUnknownCommandHook(CommandHook hook);
+
   private:
     void runFrames(int count);
     void touch(int phase, int id, const engine::Vec2& designPoint);
 
     std::ostream& out_;
+    CommandHook unknownCommand_;
 };
 
 // Runs `count` frames, stopping early if the game ends.

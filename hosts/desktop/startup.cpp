@@ -8,7 +8,7 @@ namespace desktop {
 
 void openSettings(const Options& options) {
     engine::Settings& settings = engine::Settings::instance();
-    settings.open(options.settingsPath.empty() ? engine::Settings::defaultPath()
+    settings.open(options.settingsPath.empty() ? engine::Settings::defaultPath(pitcrew::kAppName)
                                                : options.settingsPath);
 }
 

@@ -119,7 +119,7 @@ void startTestScene(int width, int height) {
     }
     started = true;
     director.setFrameSize(float(width), float(height));
-    director.setDesignResolution(kDesignW, kDesignH, engine::ResolutionPolicy::ShowAll);
+    director.setDesignResolution(kDesignW, kDesignH);
     director.setAnimationInterval(1.0 / 60);
     director.runWithScene(buildTestScene());
     engine::log("test scene running");

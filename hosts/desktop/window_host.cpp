@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/app_entry.h"
 #include "app/state_report.h"
 #include "autoplay.h"
 #include "autoplay_bot.h"
@@ -12,6 +13,7 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_window.h"
 #include "engine/director.h"
+#include "engine/log.h"
 #include "frame_log.h"
 #include "startup.h"
 
@@ -34,6 +36,7 @@ int runWindow(const Options& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
+    windowOptions.title = pitcrew::kWindowTitle;
     std::string error;
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(windowOptions, &error);
     if (!window) {
@@ -64,11 +67,19 @@ int runWindow(const Options& options) {
         engine::Director::instance().end();
     };
     FrameLog frames;
-    if (!options.frameLog.empty()) {
-        window->setFrameObserver([&](const engine::FrameTiming& timing) {
-            frames.add(timing, botSeconds, pitcrew::runningScreenName());
-        });
-    }
+    bool presentedOnce = false;
+    window->setFrameObserver([&](const engine::FrameTiming& timing) {
+        if (!presentedOnce && timing.drawn) {
+            presentedOnce = true;
+            // The monotonic clock is the system's, so whoever started the game can tell how
+            // long the start took.
+            const double now =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            engine::log("window: first frame on screen at %.6f s of the monotonic clock", now);
+        }
+        if (!options.frameLog.empty()) frames.add(timing, botSeconds, pitcrew::runningScreenName());
+    });
     window->run([&options](int w, int h) { surfaceStarted(options, w, h); }, frameDrawn);
     window.reset();
     if (!options.frameLog.empty() && !frames.write(options.frameLog))

@@ -36,8 +36,8 @@ JNIEXPORT void JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeSetup(JNIEnv* 
         !pitcrew::jni::copyJavaString(env, settingsPath, settings))
         return;
     if (!assets.empty()) engine::FileUtils::instance().setAssetRoot(assets);
-    engine::Settings::instance().open(settings.empty() ? engine::Settings::defaultPath()
-                                                       : settings);
+    engine::Settings::instance().open(
+        settings.empty() ? engine::Settings::defaultPath(pitcrew::kAppName) : settings);
 }
 
 JNIEXPORT void JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeInit(JNIEnv*, jclass, jint width,

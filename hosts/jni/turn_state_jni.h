@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "java_string.h"
+#include "multiplayer/app_warp_facade.h"
 #include "multiplayer/turn_state_intake.h"
 
 namespace pitcrew::jni {
@@ -35,7 +36,7 @@ inline void JNICALL logLine(JNIEnv* env, jclass, jstring line) {
     if (copyJavaString(env, line, text)) engine::log("%s", forLog(text).c_str());
 }
 
-inline constexpr const char* kManagerClass = "com/tolbin/appwarp/AppWarpManager";
+inline constexpr const char* kManagerClass = kManagerClassPath;
 inline constexpr const char* kStartMPGameName = "nativeStartMPGame";
 inline constexpr const char* kStartMPGameSignature =
     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"

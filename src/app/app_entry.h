@@ -1,6 +1,11 @@
 #pragma once
 
 namespace pitcrew {
+// The folder under the user's data directory that holds the settings file.
+constexpr char kAppName[] = "pitcrew";
+// The desktop window's title.
+constexpr char kWindowTitle[] = "Pit Crew";
+
 // The renderer start path shared by the Java entry and the desktop host, called each time
 // the drawing surface is created with its size in pixels. The first call sets the frame
 // size, creates the GameApplication and runs it (which shows the splash); later calls only

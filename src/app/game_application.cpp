@@ -6,7 +6,7 @@
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::instance();
-    director.setDesignResolution(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::ShowAll);
+    director.setDesignResolution(kDesignWidth, kDesignHeight);
     director.setAnimationInterval(kFrameInterval);
     director.runWithScene(SplashScene::scene());
     return true;

@@ -9,6 +9,7 @@
 #include "engine/texture_cache.h"
 #include "game/single_in_game.h"
 #include "game/stop_pictures.h"
+#include "layout/window_fit.h"
 #include "menus/main_menu.h"
 #include "state/shared_class.h"
 
@@ -52,10 +53,7 @@ bool QRN_Loading::init() {
 
 void QRN_Loading::initUI() {
     if (engine::Sprite* picture = engine::Sprite::create(kLoadingPicture)) {
-        const engine::Size& size = picture->getContentSize();
-        picture->setScaleX(winSize_.width / size.width);
-        picture->setScaleY(winSize_.height / size.height);
-        picture->setPosition(winSize_.width / 2, winSize_.height / 2);
+        pitcrew::fitToWindow(picture);
         addChild(picture, 0);
     }
     runAction(engine::Sequence::create({

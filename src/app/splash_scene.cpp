@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/texture_cache.h"
+#include "layout/window_fit.h"
 #include "menus/main_menu.h"
 #include "state/shared_class.h"
 
@@ -52,7 +53,6 @@ bool SplashScene::init() {
 }
 
 void SplashScene::initUI() {
-    const engine::Size win = engine::Director::instance().getWinSize();
     logo_ = engine::Sprite::create(kLogoPicture);
     if (!logo_) {
         // Without the logo there is nothing to fade; go on to the menu after the same time.
@@ -62,11 +62,7 @@ void SplashScene::initUI() {
         }));
         return;
     }
-    // Stretched to the window, whatever the picture's aspect.
-    const engine::Size& size = logo_->getContentSize();
-    logo_->setScaleX(win.width / size.width);
-    logo_->setScaleY(win.height / size.height);
-    logo_->setPosition(win.width / 2, win.height / 2);
+    pitcrew::fitToWindow(logo_);
     addChild(logo_, 0);
     logo_->runAction(engine::Sequence::create({
         engine::DelayTime::create(kLogoSeconds),

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/screen_tag.h"
 #include "app/state_reporter.h"
 #include "engine/engine.h"
 #include "state/shared_class.h"
@@ -31,7 +32,7 @@ json rectJson(const engine::Rect& r) {
 engine::Node* screenLayer() {
     auto* scene = engine::Director::instance().getRunningScene();
     if (!scene) return nullptr;
-    if (auto* tagged = scene->getChildByTag(1)) return tagged;
+    if (auto* tagged = scene->getChildByTag(kScreenTag)) return tagged;
     const auto& children = scene->getChildren();
     return children.empty() ? nullptr : children.front().get();
 }

@@ -17,7 +17,7 @@ enum ePitTaskType {
     kPitTaskWiper = 6,
 };
 
-enum ePitTaskState {
+enum ePitTaskState : int {
     kTaskStateIdle = 0,
     kTaskStateActive = 1,
     kTaskStateDone = 2,
@@ -47,7 +47,7 @@ class QRN_PitTask : public engine::Sprite {
     static const char* pictureFor(ePitTaskType type);
 
     ePitTaskType taskType;
-    int taskState = kTaskStateIdle;
+    ePitTaskState taskState = kTaskStateIdle;
     bool bSelected = false;
     engine::Vec2 homePosition;
     // Held, so a finished gesture's touch can never be mistaken for a new one.

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "game/car.h"
 #include "game/hud.h"
 #include "game/single_in_game.h"

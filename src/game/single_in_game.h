@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_tag.h"
 #include "app/state_reporter.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
@@ -30,7 +31,7 @@ enum ePitGameType {
 // routing, lug work, drag jobs, side flip, clock, tutorial, end of stop, state report).
 class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public StateReporter {
   public:
-    static constexpr int kLayerTag = 1;
+    static constexpr int kLayerTag = pitcrew::kScreenTag;
     static constexpr int kExitButtonZ = 2147483646;
     static constexpr int kExitButtonTag = 10001;
     static constexpr int kCountdownZ = 10000;
@@ -152,7 +153,7 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     int wrongToolCount = 0;
     bool bTutorial = false;
     bool bTutorialDone = false;
-    int tutorialStep = kPitTaskGas;
+    ePitTaskType tutorialStep = kPitTaskGas;
     bool bExitPressed = false;
 
     engine::Sprite* tutorialCard = nullptr;

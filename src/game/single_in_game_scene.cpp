@@ -12,6 +12,7 @@
 #include "game/hud.h"
 #include "game/pictures.h"
 #include "game/single_in_game.h"
+#include "layout/window_fit.h"
 #include "state/drill_records.h"
 #include "state/shared_class.h"
 
@@ -102,12 +103,7 @@ void QRN_SingleInGame::initUI() {
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
 
     bgSprite = pitcrew::spriteFromFile(kBackgroundImage);
-    const engine::Size bg = bgSprite->getContentSize();
-    if (bg.width > 0 && bg.height > 0) {
-        bgSprite->setScaleX(winSize.width / bg.width);
-        bgSprite->setScaleY(winSize.height / bg.height);
-    }
-    bgSprite->setPosition(winSize.width / 2, winSize.height / 2);
+    pitcrew::fitToWindow(bgSprite);
     addChild(bgSprite, 0);
 
     car = QRN_Car::create();

@@ -7,10 +7,6 @@
 namespace {
 // A nut is small and sits among others: it answers only near its centre.
 constexpr float kLugNutTouchRadius = 20;
-
-bool directorPaused() {
-    return engine::Director::instance().isPaused();
-}
 }  // namespace
 
 void QRN_SingleInGame::onTouchesBegan(const engine::TouchSet& touches) {
@@ -27,7 +23,6 @@ void QRN_SingleInGame::onTouchesCancelled(const engine::TouchSet& touches) {
 }
 
 void QRN_SingleInGame::ccTouchesBegan(const engine::TouchSet& touches) {
-    if (directorPaused()) return;
     for (engine::Touch* touch : touches) {
         const engine::Vec2 point = touch->getLocation();
         engine::trace("touchLocation: %.2f ,%.2f\n", point.x, point.y);
@@ -48,7 +43,6 @@ void QRN_SingleInGame::ccTouchesBegan(const engine::TouchSet& touches) {
 }
 
 void QRN_SingleInGame::ccTouchesMoved(const engine::TouchSet& touches) {
-    if (directorPaused()) return;
     for (engine::Touch* touch : touches) {
         if (bPitStarted)
             moveTouchedObjectToPoint(touch->getPreviousLocation(), touch->getLocation(), touch);
@@ -57,12 +51,6 @@ void QRN_SingleInGame::ccTouchesMoved(const engine::TouchSet& touches) {
 
 void QRN_SingleInGame::ccTouchesEnded(const engine::TouchSet& touches) {
     engine::log("touchended");
-    if (directorPaused()) {
-        // Nothing is worked while paused, but a finger lifted now must not leave an object
-        // stuck to it.
-        for (engine::Touch* touch : touches) releaseAllHeldBy(touch);
-        return;
-    }
     for (engine::Touch* touch : touches) {
         const engine::Vec2 point = touch->getLocation();
         if (exitButton->isVisible() && bExitPressed &&

@@ -1,5 +1,7 @@
 #include "menus/main_menu.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/build_settings.h"
 #include "app/loading_scene.h"
 #include "app/quote_page.h"

@@ -5,6 +5,7 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
+#include "layout/window_fit.h"
 
 VQEngine::LayoutList makeLayoutList(const LayoutEntry* entries, std::size_t count) {
     VQEngine::LayoutList items;
@@ -19,11 +20,7 @@ VQEngine::LayoutList makeLayoutList(const LayoutEntry* entries, std::size_t coun
 engine::Sprite* addWindowBackground(engine::Node* layer, const char* file) {
     engine::Sprite* background = engine::Sprite::create(file);
     if (!background) return nullptr;
-    const engine::Size win = engine::Director::instance().getWinSize();
-    const engine::Size& size = background->getContentSize();
-    background->setPosition(win.width / 2, win.height / 2);
-    background->setScaleX(win.width / size.width);
-    background->setScaleY(win.height / size.height);
+    pitcrew::fitToWindow(background);
     layer->addChild(background, 0);
     return background;
 }

@@ -1,5 +1,7 @@
 #include "menus/records_screen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/loading_scene.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -42,7 +44,7 @@ struct DrillButton {
     pitcrew::Drill drill;
     int tag;
     const char* picture;
-    int nextScene;
+    eNextScene nextScene;
 };
 const DrillButton kDrillButtons[pitcrew::kDrillCount] = {
     {pitcrew::Drill::Jack, QRN_RecordsOrvek::kTagDrillJack, "b1DrillJack.png", kNextSceneDrillJack},

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kManagerClass = "com/tolbin/appwarp/AppWarpManager";
+const char* const kManagerClass = pitcrew::kManagerClassPath;
 
 // One log line per call, saying what became of it.
 void callManager(const char* method, const char* signature, const std::vector<std::string>& args) {

@@ -2,6 +2,11 @@
 
 #include <string>
 
+namespace pitcrew {
+// The Java multiplayer manager's class, as the Java native interface names it.
+constexpr char kManagerClassPath[] = "com/tolbin/appwarp/AppWarpManager";
+}  // namespace pitcrew
+
 // Static calls into the Java multiplayer manager, com.tolbin.appwarp.AppWarpManager. A call
 // whose class or method cannot be found (or that finds no Java runtime) does nothing. Each
 // call writes one "java call: ..." line to the log, saying when it could not be made.

@@ -1,9 +1,11 @@
 #include "multiplayer/multiplayer_screen.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "app/loading_scene.h"
 #include "engine/engine.h"
+#include "layout/window_fit.h"
 #include "multiplayer/app_warp_facade.h"
 #include "state/shared_class.h"
 
@@ -66,12 +68,7 @@ void QRN_Multiplayer::initUI() {
 void QRN_Multiplayer::addBackground() {
     auto* background = engine::Sprite::create("imStock2.png");
     if (!background) return;
-    background->setPosition(winSize.width / 2, winSize.height / 2);
-    const auto& picture = background->getContentSize();
-    if (picture.width > 0 && picture.height > 0) {
-        background->setScaleX(winSize.width / picture.width);
-        background->setScaleY(winSize.height / picture.height);
-    }
+    pitcrew::fitToWindow(background);
     addChild(background);
 }
 

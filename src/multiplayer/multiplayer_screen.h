@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/screen_tag.h"
 #include "app/state_reporter.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
@@ -18,7 +19,7 @@ class Menu;
 class QRN_Multiplayer : public engine::Layer, public StateReporter {
   public:
     // The screen's tag in its scene; the game layer sits under the same tag in its own.
-    static constexpr int kScreenTag = 1;
+    static constexpr int kScreenTag = pitcrew::kScreenTag;
     // Tags inside roundsLayer: the own score of round n is kOwnScoreTagBefore + n, the
     // opponent's kOppScoreTagBefore + n.
     static constexpr int kOwnNameTag = 40;

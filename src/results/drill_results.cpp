@@ -1,6 +1,7 @@
 #include "results/drill_results.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "app/loading_scene.h"
 #include "engine/director.h"
@@ -101,7 +102,7 @@ void QRN_DrillResults::redirector(engine::Ref* sender) {
     if (!node) return;
     QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
     if (node->getTag() == kTagRetry) {
-        static const int kNextSceneOf[pitcrew::kDrillCount] = {
+        static const eNextScene kNextSceneOf[pitcrew::kDrillCount] = {
             kNextSceneDrillJack, kNextSceneDrillGas, kNextSceneDrillTire};
         shared->nextScene = kNextSceneOf[static_cast<int>(drill_)];
     } else if (node->getTag() == kTagQuit) {

@@ -1,5 +1,7 @@
 #include "results/results_display.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/game_application.h"
 #include "app/loading_scene.h"
 #include "engine/director.h"

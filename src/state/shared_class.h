@@ -11,7 +11,7 @@ class Sprite;
 }
 
 // Values of QRN_SharedClass::nextScene: what the loading screen starts next.
-enum eNextScene {
+enum eNextScene : int {
     kNextSceneNone = 0,
     kNextSceneMainMenu = 1,
     kNextSceneNormalGame = 2,
@@ -55,7 +55,7 @@ class QRN_SharedClass : public engine::Layer {
     // The sprite's scaled content rectangle centred on its position; the anchor is ignored.
     engine::Rect getRect(const engine::Sprite* sprite) const;
 
-    int nextScene = kNextSceneNone;
+    eNextScene nextScene = kNextSceneNone;
     bool isTutorial = false;
     bool isMultiplayer = false;
     bool isSoundOn = true;

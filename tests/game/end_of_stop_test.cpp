@@ -192,7 +192,9 @@ TEST(EndOfStop, TheTimeLimitStopsARunningFuelFill) {
         EXPECT_FALSE(g.bFillGas);
         EXPECT_EQ(g.gasFillsDone, 0);
         EXPECT_NE(can->getPictureName(), "imSPGas.png") << "the can came back for a second fill";
-        if (tutorial) EXPECT_EQ(g.tutorialCard->getPictureName(), "imgTutorialDone.png");
+        if (tutorial) {
+            EXPECT_EQ(g.tutorialCard->getPictureName(), "imgTutorialDone.png");
+        }
     }
 }
 

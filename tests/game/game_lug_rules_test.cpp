@@ -9,9 +9,9 @@ namespace pitcrew::test {
 namespace {
 
 struct LugCase {
-    int state;
+    ePitTaskState state;
     bool wheelOff, tighten;
-    int stateAfter;
+    ePitTaskState stateAfter;
     const char* pictureAfter;
     int wrongTaps;
     bool lugWorkStarted;
@@ -132,6 +132,25 @@ TEST_F(GameAirgun, FifthWrongNutShowsTheHintUntilTheNextModeChange) {
     tapCentre(g.loosenButton);
     EXPECT_FALSE(g.switchGunHint->isVisible());
     EXPECT_EQ(g.wrongToolCount, 5);
+}
+
+// The count behind the hint starts again when the wheel comes off and when the new tire is on.
+TEST_F(GameAirgun, WrongTapsAreForgottenWhenTheWheelComesOffAndWhenTheTireIsFitted) {
+    QRN_SingleInGame& g = s.game();
+    s.setAirgun(true);
+    s.tap(s.nut(0)->getPosition());
+    s.tap(s.nut(1)->getPosition());
+    ASSERT_EQ(g.wrongToolCount, 2);
+    s.setAirgun(false);
+    s.pumpJackToTop();
+    s.workAllNuts();
+    ASSERT_TRUE(g.bWheelOff);
+    EXPECT_EQ(g.wrongToolCount, 0) << "when the wheel came off";
+
+    g.wrongToolCount = 3;  // as if taps had been counted since
+    s.fitNewTire();
+    ASSERT_EQ(s.task(kPitTaskNewTire)->taskState, kTaskStateDone);
+    EXPECT_EQ(g.wrongToolCount, 0) << "when the tire was fitted";
 }
 
 TEST_F(GameAirgun, AFingerSlidOntoANutAndLiftedThereWorksIt) {

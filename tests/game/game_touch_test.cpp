@@ -133,21 +133,56 @@ TEST(GameRelease, CancelledOrPausedFingerDropsItsObjectWithoutWorkingANut) {
     }
 }
 
+// While the game is paused a finger grabs nothing and drags nothing.
+TEST(GamePause, AFingerBeginningOrMovingWhilePausedWorksNothing) {
+    for (bool downWhilePaused : {true, false}) {
+        SCOPED_TRACE(downWhilePaused ? "down while paused" : "moved while paused");
+        GameScenario s;
+        ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
+        QRN_PitTask* jack = s.task(kPitTaskJack);
+        const engine::Vec2 finger = s.grabPoint(jack);
+        engine::Director& director = engine::Director::instance();
+        if (downWhilePaused) director.pause();
+        s.down(0, finger);
+        director.pause();
+        const engine::Vec2 before = jack->getPosition();
+        s.move(0, finger + engine::Vec2(0, -120));
+        EXPECT_EQ(jack->getPosition(), before);
+        EXPECT_EQ(jack->bSelected, !downWhilePaused);
+        director.resume();
+        s.up(0, finger + engine::Vec2(0, -120));
+        EXPECT_FALSE(jack->bSelected);
+        EXPECT_EQ(jack->getPosition(), jack->homePosition);
+        EXPECT_FALSE(s.game().bLugWorkStarted);
+    }
+}
+
 TEST(GameExit, NeedsATouchThatBeginsAndEndsOnTheButton) {
-    for (bool endOnButton : {false, true}) {
-        SCOPED_TRACE(endOnButton ? "ends on the button" : "slides off");
+    const struct {
+        const char* name;
+        bool beginOn, endOn;
+    } cases[] = {
+        {"begins and ends on the button", true, true},
+        {"slides off", true, false},
+        {"slides onto it", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         GameScenario s;
         ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
         const engine::Rect box = s.game().exitButton->boundingBox();
         const engine::Vec2 on(box.midX(), box.midY());
-        s.down(0, on);
-        EXPECT_TRUE(s.game().bExitPressed);
-        s.up(0, endOnButton ? on : on + engine::Vec2(0, -box.size.height));
+        const engine::Vec2 off = on + engine::Vec2(0, -box.size.height);
+        s.down(0, c.beginOn ? on : off);
+        EXPECT_EQ(s.game().bExitPressed, c.beginOn);
+        s.move(0, c.endOn ? on : off);
+        s.up(0, c.endOn ? on : off);
+        const bool leaves = c.beginOn && c.endOn;
         const auto& screens = engine::Director::instance().getRunningScene()->getChildren();
         const bool loading =
             !screens.empty() && dynamic_cast<QRN_Loading*>(screens.front().get()) != nullptr;
-        EXPECT_EQ(loading, endOnButton);
-        EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene == kNextSceneMainMenu, endOnButton);
+        EXPECT_EQ(loading, leaves);
+        EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene == kNextSceneMainMenu, leaves);
     }
 }
 

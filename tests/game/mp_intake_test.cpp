@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
 

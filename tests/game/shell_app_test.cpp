@@ -4,8 +4,8 @@
 #include "app/app_entry.h"
 #include "app/game_application.h"
 #include "app/splash_scene.h"
-#include "shell_fixture.h"
 #include "engine/backend/null_renderer.h"
+#include "shell_fixture.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class AppEntry : public ShellTest {};
 TEST_F(AppEntry, FirstSurfaceLaunchesTheSplashLaterOnesOnlyRestoreTextures) {
     if (pitcrew::applicationStarted()) GTEST_SKIP() << "the application was launched earlier";
     engine::Director& director = engine::Director::instance();
-    director.setDesignResolution(480, 320, engine::ResolutionPolicy::ShowAll);
+    director.setDesignResolution(480, 320);
     director.setAnimationInterval(0.5);
 
     pitcrew::rendererStarted(1280, 800);

@@ -14,7 +14,7 @@ class Loading : public ShellTest {
 };
 
 struct NextSceneCase {
-    int nextScene;
+    eNextScene nextScene;
     bool tutorial, multiplayer;
     const char* logLine;  // what the loading screen says of it, if anything
 };
@@ -69,7 +69,7 @@ TEST_F(Loading, BackToTheMenuAlsoWakesAPausedDirector) {
 
 TEST_F(Loading, WithNoSceneChosenThePictureStays) {
     for (int code : {0, 4, -1}) {
-        shared()->nextScene = code;
+        shared()->nextScene = static_cast<eNextScene>(code);
         start(QRN_Loading::scene());
         runSeconds(10);
         EXPECT_NE(screen<QRN_Loading>(), nullptr) << code;

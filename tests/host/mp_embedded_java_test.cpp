@@ -11,8 +11,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "mp_child_process.h"
+#include "child_process.h"
 
 namespace {
 
@@ -128,7 +129,9 @@ TEST_F(EmbeddedJava, TheMatchFileSitsBesideTheSettingsAndSpeaksInTheGamesLog) {
     for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
         const std::string name = entry.path().filename().string();
         EXPECT_NE(name, ".java_pid" + pid);
-        if (name.rfind("hsperfdata_", 0) == 0) EXPECT_FALSE(fs::exists(entry.path() / pid)) << name;
+        if (name.rfind("hsperfdata_", 0) == 0) {
+            EXPECT_FALSE(fs::exists(entry.path() / pid)) << name;
+        }
     }
     EXPECT_EQ(game.finish(), 0) << log();
 
@@ -143,6 +146,31 @@ TEST_F(EmbeddedJava, TheMatchFileSitsBesideTheSettingsAndSpeaksInTheGamesLog) {
               std::string::npos)
         << log();
     EXPECT_TRUE(fs::exists(match));
+}
+
+// A Java call that ran and threw is said once, as what it was (not also as a call not made).
+TEST_F(EmbeddedJava, ACallThatThrewIsOneLineSayingSo) {
+    ChildProcess game(
+        {PITCREW_TEST_BINARY, "--headless", "--script", "-", "--assets", PITCREW_TEST_ASSET_DIR,
+         "--settings", (dir_ / "settings.json").string(), "--log", (dir_ / "log.txt").string()},
+        {{"PITCREW_JAVA_CLASSES", PITCREW_THROWING_JAVA_CLASSES}}, (dir_ / "stderr.txt").string());
+    game.send("wait 5");
+    const json state = stateOf(game);
+    for (const auto& item : state.at("menus"))
+        if (item.at("tag") == kMultiplayerButtonTag) tapCentreOf(game, item.at("box"));
+    game.send("frames 2");
+    game.send("tap 480 420");  // the random-player button
+    game.send("frames 2");
+    EXPECT_EQ(stateOf(game).value("scene", ""), "QRN_Multiplayer") << log();
+    EXPECT_EQ(game.finish(), 0) << log();
+    std::vector<std::string> said;
+    std::istringstream lines(log());
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("openAppWarp") != std::string::npos) said.push_back(line);
+    ASSERT_EQ(said.size(), 1u) << log();
+    EXPECT_EQ(said[0],
+              "java call: openAppWarp (made, and it threw java.lang.IllegalStateException: no "
+              "service here)");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "mp_child_process.h"
+#include "child_process.h"
 
 namespace {
 

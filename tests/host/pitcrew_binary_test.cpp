@@ -1,12 +1,9 @@
 // Runs the real pitcrew executable the way scripts and tools do.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "child_process.h"
 
 namespace {
 
@@ -64,44 +63,16 @@ class PitcrewBinary : public ::testing::Test {
 
     // Runs pitcrew with no display and dummy SDL devices; `stdinText` is its whole input.
     Result run(const std::vector<std::string>& args, const std::string& stdinText = "") const {
-        const fs::path in = write("stdin.txt", stdinText), out = dir_ / "stdout.txt",
-                       err = dir_ / "stderr.txt";
-        pid_t pid = fork();
-        if (pid == 0) {
-            dup2(open(in.c_str(), O_RDONLY), 0);
-            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            if (fileSizeLimit_ > 0) {
-                // A disk that fills up: writes past the limit fail (EFBIG), no signal.
-                signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{fileSizeLimit_, fileSizeLimit_};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            exec(args);
-        }
-        Result r;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
-    }
-
-    [[noreturn]] static void exec(const std::vector<std::string>& args) {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::vector<char*> argv{const_cast<char*>(PITCREW_TEST_BINARY)};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(PITCREW_TEST_BINARY, argv.data());
-        _exit(127);
+        std::vector<std::string> argv{PITCREW_TEST_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ChildEnvironment environment = headlessEnvironment();
+        environment.fileSizeLimit = fileSizeLimit_;
+        ProcessResult r = runToEnd(argv, stdinText, environment, (dir_ / "stderr.txt").string());
+        return Result{r.code, r.out, r.err};
     }
 
     fs::path dir_;
-    rlim_t fileSizeLimit_ = 0;  // bytes any one file may grow to in the child; 0: no limit
+    std::uint64_t fileSizeLimit_ = 0;  // bytes any one file may grow to in the child; 0: no limit
 };
 
 TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
@@ -115,6 +86,7 @@ TEST_F(PitcrewBinary, ABadLineStopsTheScriptWithItsLineNumber) {
         {"state\nfly 1 2\nstate\n", "script:2: unknown command \"fly\"", 1},
         {"state\nstate\nwait x\n", "script:3: expected a number for SECONDS", 2},
         {"turn {}\n", "script:1: turn: ", 0},
+        {"state\nturn  \n", "script:2: expected \"turn JSON\" with a JSON array after turn", 1},
         // A NUL inside a line would end each word early.
         {"state\ntap 48\0"s
          "99 320\nstate\n",
@@ -149,36 +121,16 @@ TEST_F(PitcrewBinary, StateLinesAreTheOnlyOutputAndParseAsJson) {
 }
 
 TEST_F(PitcrewBinary, StandardInputIsAnsweredAsItArrives) {
-    int toChild[2], fromChild[2];
-    ASSERT_EQ(pipe(toChild), 0);
-    ASSERT_EQ(pipe(fromChild), 0);
-    const std::vector<std::string> args = headless({"--script", "-"});
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(toChild[0], 0);
-        dup2(fromChild[1], 1);
-        dup2(open("/dev/null", O_WRONLY), 2);
-        close(toChild[1]);
-        close(fromChild[0]);
-        exec(args);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    FILE* ask = fdopen(toChild[1], "w");
-    FILE* answer = fdopen(fromChild[0], "r");
+    std::vector<std::string> argv{PITCREW_TEST_BINARY};
+    for (const std::string& a : headless({"--script", "-"})) argv.push_back(a);
+    ChildProcess game(argv, headlessEnvironment(), "/dev/null");
     // Each answer is read while the input is still open, so it cannot wait for the end.
     for (int i = 0; i < 2; ++i) {
-        std::fputs("frames 2\nstate\n", ask);
-        std::fflush(ask);
-        char buffer[1 << 16];
-        ASSERT_NE(std::fgets(buffer, sizeof buffer, answer), nullptr);
-        EXPECT_TRUE(nlohmann::json::accept(std::string(buffer)));
+        game.send("frames 2");
+        game.send("state");
+        EXPECT_TRUE(nlohmann::json::accept(game.readLine()));
     }
-    std::fclose(ask);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::fclose(answer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(game.finish(), 0);
 }
 
 TEST_F(PitcrewBinary, ScriptTouchesArriveLikeFingersAtDesignPoints) {
@@ -295,8 +247,9 @@ TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
         fs::path dir;
         std::vector<std::string> named;
     } cases[] = {
-        {empty, {"manifest.txt"}},
-        {partial, {"gone.png", "gone.fnt"}},
+        // The game's own list: every file it needs is named, manifest or not.
+        {empty, {"imStock2.png", "QRN_Font.fnt"}},
+        {partial, {"gone.png", "gone.fnt", "imStock2.png"}},
     };
     for (const auto& c : cases) {
         for (bool headlessMode : {true, false}) {
@@ -316,6 +269,36 @@ TEST_F(PitcrewBinary, MissingAssetsAreNamedBeforeAnythingStarts) {
     }
 }
 
+// The manifest in the asset folder can add to the check, never switch it off: with it empty,
+// damaged or gone, a damaged picture the game needs is still found.
+TEST_F(PitcrewBinary, AnEmptyOrDamagedManifestDoesNotSwitchTheCheckOff) {
+    const struct {
+        const char* name;
+        const char* manifest;  // null: no manifest at all
+    } cases[] = {{"empty", ""}, {"damaged", "\x01\x02 not a manifest\n"}, {"gone", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path assets = dir_ / c.name;
+        fs::copy(PITCREW_TEST_ASSET_DIR, assets, fs::copy_options::recursive);
+        if (c.manifest)
+            std::ofstream(assets / "manifest.txt") << c.manifest;
+        else
+            fs::remove(assets / "manifest.txt");
+        const std::vector<std::string> args{"--headless",
+                                            "--frames",
+                                            "1",
+                                            "--assets",
+                                            assets.string(),
+                                            "--settings",
+                                            (dir_ / "s.json").string()};
+        EXPECT_EQ(run(args).code, 0) << "an intact folder needs no manifest";
+        fs::resize_file(assets / "imgSPTire.png", 40);
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 3);
+        EXPECT_NE(r.err.find("imgSPTire.png"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
     const struct {
         std::vector<std::string> args;
@@ -329,6 +312,9 @@ TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
         {{"--fly"}, 2, "pitcrew: unknown option \"--fly\"\n"},
         {{"--frames", "many"}, 2, "pitcrew: --frames needs a whole number, got \"many\"\n"},
         {headless({"--script", (dir_ / "none.txt").string()}), 2, "cannot read the script"},
+        {headless({"--autoplay", "1", "--drill", "wheel"}), 2,
+         "pitcrew: --drill needs jack, gas or tire, got \"wheel\"\n"},
+        {headless({"--drill", "jack"}), 2, "pitcrew: --drill goes with --autoplay N\n"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
@@ -365,6 +351,27 @@ TEST_F(PitcrewBinary, AutoplayBotPlaysWholeStopsAndTheTableKeepsThem) {
     EXPECT_LT(best, 30.0f);
     EXPECT_LE(best, second);
     EXPECT_EQ(saved["bestTime2"].get<float>(), 1000000.0f);
+}
+
+TEST_F(PitcrewBinary, AutoplayPlaysEachDrillAndKeepsItsBestApart) {
+    for (const char* drill : {"jack", "gas", "tire"}) {
+        SCOPED_TRACE(drill);
+        fs::remove(dir_ / "settings.json");
+        Result r = run(headless({"--autoplay", "2", "--drill", drill}));
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::vector<std::string> out = lines(r.out);
+        ASSERT_EQ(out.size(), 2u) << r.out;
+        EXPECT_EQ(out[0].rfind(std::string("drill ") + drill + " 1: time ", 0), 0u) << out[0];
+        // The bot plays the same way twice: the second run ties the best, which counts.
+        EXPECT_NE(out[1].find("NEW BEST"), std::string::npos) << out[1];
+
+        nlohmann::json saved = nlohmann::json::parse(slurp(dir_ / "settings.json"));
+        std::string key =
+            std::string("drill") + char(std::toupper(drill[0])) + (drill + 1) + "Best";
+        EXPECT_LT(saved[key + "0"].get<float>(), 1000000.0f) << key;
+        EXPECT_EQ(saved[key + "0"], saved[key + "1"]);
+        EXPECT_FALSE(saved.contains("bestTime0")) << "a drill entered the table of stops";
+    }
 }
 
 }  // namespace

@@ -177,6 +177,50 @@ TEST_F(SoftwareTarget, BlendsStraightAlpha) {
     EXPECT_EQ(pixel(480, 320), (std::array<int, 3>{191, 0, 0}));
 }
 
+// A 128 x 128 picture: an opaque red middle in a frame of half-transparent blue 8 px wide.
+RefPtr<Texture> framedTexture() {
+    constexpr int kSide = 128, kFrame = 8;
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool edge =
+                x < kFrame || y < kFrame || x >= kSide - kFrame || y >= kSide - kFrame;
+            if (edge)
+                rgba.insert(rgba.end(), {0, 0, 255, 128});
+            else
+                rgba.insert(rgba.end(), {255, 0, 0, 255});
+        }
+    }
+    RefPtr<Texture> t = Texture::createFromPixels(kSide, kSide, std::move(rgba));
+    engine::AutoreleasePool::instance().drain();
+    return t;
+}
+
+TEST_F(SoftwareTarget, APictureWithAnOpaqueMiddleLooksAsOneBlendedCopy) {
+    open(960, 640);
+    RefPtr<Texture> green = solidTexture({0, 255, 0, 255}), framed = framedTexture();
+    // Pixel for pixel at (100, 100)-(228, 228) design units: view x 100-227, y 412-539.
+    frame({quad(green, 0, 0, 960, 640), quad(framed, 100, 100, 228, 228)});
+    const struct {
+        int x, y;
+        std::array<int, 3> rgb;
+    } probes[] = {
+        {164, 476, {255, 0, 0}},  // the middle
+        {108, 420, {255, 0, 0}},  // the middle's first pixel
+        {219, 531, {255, 0, 0}},  // and its last
+        {99, 476, {0, 255, 0}},   // beside the picture
+    };
+    for (const auto& p : probes) EXPECT_EQ(pixel(p.x, p.y), p.rgb) << p.x << "," << p.y;
+    // Every pixel of the frame around the middle is blue blended over green.
+    for (const auto& [x, y] :
+         {std::pair{100, 412}, {107, 476}, {164, 419}, {220, 476}, {164, 539}, {227, 539}}) {
+        const std::array<int, 3> p = pixel(x, y);
+        EXPECT_EQ(p[0], 0) << x << "," << y;
+        EXPECT_NEAR(p[1], 127, 2) << x << "," << y;
+        EXPECT_NEAR(p[2], 128, 2) << x << "," << y;
+    }
+}
+
 TEST_F(SoftwareTarget, DeviceCopiesFollowTheTextures) {
     open(960, 640);
     RefPtr<Texture> a = solidTexture({255, 255, 255, 255}), b = solidTexture({9, 9, 9, 255});

@@ -1,13 +1,14 @@
 #include "in_process_game.h"
 
-#include "engine/engine.h"
+#include "engine/backend/fixed_step.h"
 #include "engine/backend/recording_audio.h"
+#include "engine/engine.h"
+#include "fresh_game.h"
 #include "state/shared_class.h"
 
 namespace reliability {
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
 constexpr std::size_t kLogKept = 60;
 }  // namespace
 
@@ -23,22 +24,17 @@ InProcessGame::InProcessGame(std::string settingsPath)
 }
 
 InProcessGame::~InProcessGame() {
-    engine::Director::instance().reset();
+    pitcrew::test::resetEverySingleton();
     application_.reset();
-    engine::Settings::instance().clearInMemory();
     engine::setUrlOpener({});
     engine::setTraceSink({});
     engine::setLogSink({});
 }
 
 void InProcessGame::launch() {
+    pitcrew::test::resetEverySingleton();
     engine::Director& director = engine::Director::instance();
-    director.reset();
     application_.reset();
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
-    engine::LabelBMFont::purgeCachedFonts();
-    engine::TextureCache::instance().removeAllTextures();
-    QRN_SharedClass::sharedInstance()->resetForTests();
     engine::Settings::instance().open(settingsPath_);
     engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
     engine::Analytics::setInstance(std::make_unique<engine::LoggingAnalytics>());
@@ -51,7 +47,7 @@ void InProcessGame::launch() {
 }
 
 void InProcessGame::frame() {
-    engine::Director::instance().mainLoop(kFrame);
+    engine::Director::instance().mainLoop(engine::kFixedFrameTime);
 }
 
 std::string InProcessGame::recentLog() const {

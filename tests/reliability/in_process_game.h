@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/game_application.h"
-#include "engine/renderer.h"
 #include "engine/backend/null_renderer.h"
+#include "engine/renderer.h"
 
 namespace reliability {
 

@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/loading_scene.h"
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/recording_audio.h"
-#include "app/loading_scene.h"
 #include "engine/engine.h"
+#include "fresh_game.h"
 #include "game/car.h"
 #include "game/hud.h"
 #include "game/lug_ring.h"
@@ -29,13 +30,11 @@ constexpr float kScreenMargin = 4;
 }  // namespace
 
 GameWorld::GameWorld() {
+    resetEverySingleton();
     engine::Director& director = engine::Director::instance();
-    director.reset();
-    engine::TextureCache::instance().removeAllTextures();
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
     engine::FileUtils::instance().setAssetRoot(PITCREW_TEST_ASSET_DIR);
     director.setFrameSize(960, 640);
-    director.setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
+    director.setDesignResolution(960, 640);
     director.setAnimationInterval(GameScenario::kFrame);
     renderer_ = std::make_unique<engine::NullRenderer>();
     director.setRenderer(renderer_.get());
@@ -50,15 +49,10 @@ GameWorld::GameWorld() {
     settingsDir_ = mkdtemp(dirTemplate);
     engine::Settings::instance().clearInMemory();
     engine::Settings::instance().open(settingsDir_ + "/settings.json");
-    QRN_SharedClass::sharedInstance()->resetForTests();
 }
 
 GameWorld::~GameWorld() {
-    engine::Director& director = engine::Director::instance();
-    director.reset();
-    director.setRenderer(nullptr);
-    engine::TextureCache::instance().removeAllTextures();
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
+    resetEverySingleton();
     engine::setLogSink(nullptr);
     engine::setTraceSink(nullptr);
     std::error_code ignored;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/backend/fixed_step.h"
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/recording_audio.h"
 #include "engine/geometry.h"
@@ -42,7 +43,7 @@ class GameWorld {
 // touches go in as view points through the director, like a finger.
 class GameScenario {
   public:
-    static constexpr float kFrame = 1.0f / 60;
+    static constexpr float kFrame = engine::kFixedFrameTime;
 
     explicit GameScenario(bool tutorial = false);
     // A stop of any game type (the practice drills among them), started as the loading

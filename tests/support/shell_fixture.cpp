@@ -7,12 +7,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/backend/fixed_step.h"
+#include "engine/backend/recording_audio.h"
+#include "fresh_game.h"
 #include "layout/vq_scene_mgr.h"
 #include "state/shared_class.h"
-#include "engine/backend/recording_audio.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60;
 
 std::string freshSettingsPath() {
     static int counter = 0;
@@ -34,21 +35,17 @@ void ShellTest::SetUp() {
         return true;
     });
 
+    pitcrew::test::resetEverySingleton();
     engine::Director& director = engine::Director::instance();
-    director.reset();
-    director.setDesignResolution(960, 640, engine::ResolutionPolicy::ShowAll);
-    director.setAnimationInterval(1.0 / 60);
+    director.setFrameSize(960, 640);
+    director.setDesignResolution(960, 640);
+    director.setAnimationInterval(engine::kFixedFrameTime);
 
     engine::FileUtils::instance().setAssetRoot(PITCREW_TEST_ASSET_DIR);
-    engine::SpriteFrameCache::instance().removeSpriteFrames();
-    engine::TextureCache::instance().removeAllTextures();
-    engine::LabelBMFont::purgeCachedFonts();
 
     settingsPath_ = freshSettingsPath();
     engine::Settings::instance().open(settingsPath_);
     engine::Settings::instance().clearInMemory();
-
-    QRN_SharedClass::sharedInstance()->resetForTests();
 
     auto audio = std::make_unique<engine::RecordingAudio>();
     audio_ = audio.get();
@@ -59,8 +56,7 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
-    engine::Director::instance().reset();
-    engine::Settings::instance().clearInMemory();
+    pitcrew::test::resetEverySingleton();
     std::remove(settingsPath_.c_str());
     std::remove((settingsPath_ + ".tmp").c_str());
     engine::setUrlOpener(oldOpener_);
@@ -69,11 +65,11 @@ void ShellTest::TearDown() {
 }
 
 void ShellTest::runFrames(int frames) {
-    for (int i = 0; i < frames; ++i) engine::Director::instance().mainLoop(kFrame);
+    for (int i = 0; i < frames; ++i) engine::Director::instance().mainLoop(engine::kFixedFrameTime);
 }
 
 void ShellTest::runSeconds(double seconds) {
-    runFrames(static_cast<int>(std::lround(seconds * 60)));
+    runFrames(static_cast<int>(std::lround(seconds * engine::kFixedFramesPerSecond)));
 }
 
 void ShellTest::start(engine::Scene* scene) {

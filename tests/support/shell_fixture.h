@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/backend/recording_audio.h"
+#include "engine/engine.h"
 
 // A clean game world for each case: director, caches and shared state reset, a settings
 // store in a fresh temporary file, recording audio and analytics, a recording URL opener,

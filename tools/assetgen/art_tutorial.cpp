@@ -55,8 +55,9 @@ void pointAt(cairo_t* cr, TutorialIcon icon, double w, double h) {
             outlinedArrow(cr, 30, 190, 170, 190);
             break;
         case TutorialIcon::GasCan:
-            outlinedArrow(cr, kTutorialCanX, 36, kTutorialCanX, 2);
-            outlinedArrow(cr, kFillerX, 36, kFillerX, 2);
+            // Both above the card: arrows out of its top edge, either side of the badge.
+            outlinedArrow(cr, kTutorialCanX, 44, kTutorialCanX, 2);
+            outlinedArrow(cr, kFillerX, 44, kFillerX, 2);
             break;
         case TutorialIcon::Loosen:
             targetRing(cr, kHubX, kHubY, kNutRingRadius);
@@ -74,16 +75,17 @@ void pointAt(cairo_t* cr, TutorialIcon icon, double w, double h) {
             outlinedArrow(cr, kTightenX + 40, h - 70, kTightenX + 10, h - 4);
             break;
         case TutorialIcon::Windshield:  // the wiper waits above the card's right end
-            outlinedArrow(cr, w - 90, 60, w - 30, 2);
+            outlinedArrow(cr, w - 110, 190, w - 30, kBandHeight + 6);
             break;
         case TutorialIcon::DropJack:  // the button appears below the card's right end
             outlinedArrow(cr, w - 110, h - 90, w - 20, h - 4);
             break;
         case TutorialIcon::OtherSide:
-            curvedArrow(cr, w / 2, 200, 50, -0.9 * M_PI, 0.1 * M_PI, 12, kInk);
-            curvedArrow(cr, w / 2, 200, 50, -0.9 * M_PI, 0.1 * M_PI, 7, kAmber);
-            curvedArrow(cr, w / 2, 200, 50, 0.1 * M_PI, 1.1 * M_PI, 12, kInk);
-            curvedArrow(cr, w / 2, 200, 50, 0.1 * M_PI, 1.1 * M_PI, 7, kAmber);
+            // Beside the wheel, not over it: the car turns round.
+            curvedArrow(cr, w - 70, 200, 40, -0.9 * M_PI, 0.1 * M_PI, 12, kInk);
+            curvedArrow(cr, w - 70, 200, 40, -0.9 * M_PI, 0.1 * M_PI, 7, kAmber);
+            curvedArrow(cr, w - 70, 200, 40, 0.1 * M_PI, 1.1 * M_PI, 12, kInk);
+            curvedArrow(cr, w - 70, 200, 40, 0.1 * M_PI, 1.1 * M_PI, 7, kAmber);
             break;
     }
 }

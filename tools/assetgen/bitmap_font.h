@@ -13,8 +13,9 @@ struct BitmapFontLook {
 };
 
 // Renders printable ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic (as far as the face
-// has them) and a replacement box for anything else (U+FFFD), white with a dark rim, so labels tinted red or green keep
-// their edge on any background, and writes the BMFont text description and its page.
+// has them) and a replacement box for anything else (U+FFFD), white with a dark rim, so
+// labels tinted red or green keep their edge on any background, and writes the BMFont text
+// description and its page.
 bool writeBitmapFont(const BitmapFontLook& look, const std::string& dir, OutputLog& log);
 
 }  // namespace assetgen

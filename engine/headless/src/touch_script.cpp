@@ -108,6 +108,14 @@ ScriptLine failure(std::string error) {
     return line;
 }
 
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
 bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -122,27 +130,16 @@ ScriptLine parseScriptLine(std::string_view text) {
     std::vector<std::string> w = words(text);
     if (w.empty()) return {};
 
-    // A turn carries JSON, whose strings may hold spaces or '#': take the rest of the line.
-    if (w[0] == "turn") {
-        std::string_view rest = text.substr(text.find("turn") + 4);
-        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front())))
-            rest.remove_prefix(1);
-        while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
-            rest.remove_suffix(1);
-        if (rest.empty()) return failure("expected \"turn JSON\" with a JSON array after turn");
-        ScriptLine line;
-        line.command = ScriptCommand{};
-        line.command->op = ScriptOp::Turn;
-        line.command->file = std::string(rest);
-        return line;
-    }
-
     const Syntax* syntax = nullptr;
     for (const Syntax& s : kSyntax) {
         if (w[0] == s.name) syntax = &s;
     }
     if (syntax == nullptr) {
-        return failure("unknown command \"" + w[0] + "\"; expected one of " + kCommandList);
+        ScriptLine line =
+            failure("unknown command \"" + w[0] + "\"; expected one of " + kCommandList);
+        line.unknownWord = w[0];
+        line.rest = trimmed(text.substr(text.find(w[0]) + w[0].size()));
+        return line;
     }
     if (w.size() - 1 != syntax->values) {
         return failure("expected \"" + std::string(syntax->usage) + "\", got " +
@@ -186,7 +183,6 @@ ScriptLine parseScriptLine(std::string_view text) {
         case ScriptOp::Background:
         case ScriptOp::Foreground:
         case ScriptOp::Cancel:
-        case ScriptOp::Turn:  // read above, before the word checks
             break;
     }
     if (!r.error().empty()) return failure(r.error());

@@ -17,7 +17,7 @@ class SpriteFrame;
 // whatever the frame lengths. Time left over in a frame passes on to the next action of a
 // sequence, so a sequence of delays ends at the sum of their durations.
 class Action : public Ref {
-public:
+  public:
     // Called by the action manager when the action starts on `target`.
     virtual void startWithTarget(Node* target);
     // Advances by dt seconds.
@@ -36,7 +36,7 @@ public:
     // Whether startWithTarget has run; the action manager starts waiting actions on enter.
     bool isStarted() const { return started_; }
 
-protected:
+  protected:
     explicit Action(float duration) : duration_(duration) {}
     Node* target_ = nullptr;  // the target retains its actions, not the other way round
     float duration_ = 0;
@@ -48,96 +48,96 @@ protected:
 };
 
 class DelayTime : public Action {
-public:
+  public:
     static DelayTime* create(float seconds);
 
-private:
+  private:
     using Action::Action;
 };
 
 class MoveTo : public Action {
-public:
+  public:
     static MoveTo* create(float seconds, const Vec2& to);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     using Action::Action;
     Vec2 from_, to_;
 };
 
 class MoveBy : public Action {
-public:
+  public:
     static MoveBy* create(float seconds, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     using Action::Action;
     Vec2 from_, delta_;
 };
 
 // Degrees, clockwise positive.
 class RotateBy : public Action {
-public:
+  public:
     static RotateBy* create(float seconds, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     using Action::Action;
     float from_ = 0, delta_ = 0;
 };
 
 class ScaleTo : public Action {
-public:
+  public:
     static ScaleTo* create(float seconds, float scale);
     static ScaleTo* create(float seconds, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     using Action::Action;
     float fromX_ = 1, fromY_ = 1, toX_ = 1, toY_ = 1;
 };
 
 class FadeTo : public Action {
-public:
+  public:
     static FadeTo* create(float seconds, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     using Action::Action;
     std::uint8_t from_ = 255, to_ = 255;
 };
 
 // To opacity 255.
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float seconds);
 
-private:
+  private:
     using FadeTo::FadeTo;
 };
 
 // To opacity 0.
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float seconds);
 
-private:
+  private:
     using FadeTo::FadeTo;
 };
 
 // Runs a function once, when reached. Takes no time.
 class CallFunc : public Action {
-public:
+  public:
     static CallFunc* create(std::function<void()> fn);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     CallFunc() : Action(0) {}
     std::function<void()> fn_;
     bool called_ = false;
@@ -145,7 +145,7 @@ private:
 
 // Runs actions one after another.
 class Sequence : public Action {
-public:
+  public:
     static Sequence* create(const std::vector<Action*>& actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -154,7 +154,7 @@ public:
     void stop() override;
     double advance(double dt) override;
 
-private:
+  private:
     Sequence() : Action(0) {}
     // Feeds dt to the current part and on to the next ones; returns what is left at the end.
     double run(double dt);
@@ -165,7 +165,7 @@ private:
 
 // Runs actions together; lasts as long as the longest.
 class Spawn : public Action {
-public:
+  public:
     static Spawn* create(const std::vector<Action*>& actions);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -174,20 +174,20 @@ public:
     void stop() override;
     double advance(double dt) override;
 
-private:
+  private:
     Spawn() : Action(0) {}
     std::vector<RefPtr<Action>> actions_;
 };
 
 // Frames shown one after another, `delayPerFrame` seconds each.
 class Animation : public Ref {
-public:
+  public:
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerFrame);
     const std::vector<RefPtr<SpriteFrame>>& frames() const { return frames_; }
     float delayPerFrame() const { return delay_; }
     float duration() const { return delay_ * float(frames_.size()); }
 
-private:
+  private:
     Animation() = default;
     std::vector<RefPtr<SpriteFrame>> frames_;
     float delay_ = 0;
@@ -195,12 +195,12 @@ private:
 
 // Plays an animation on a sprite: frame i shows from i*delay to (i+1)*delay.
 class Animate : public Action {
-public:
+  public:
     static Animate* create(Animation* animation);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     Animate() : Action(0) {}
     RefPtr<Animation> animation_;
     int shown_ = -1;
@@ -208,12 +208,12 @@ private:
 
 // Wraps a timed action and reshapes its progress.
 class EaseAction : public Action {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-protected:
+  protected:
     explicit EaseAction(Action* inner);
     virtual float ease(float t) const = 0;
     RefPtr<Action> inner_;
@@ -221,10 +221,10 @@ protected:
 
 // t -> t^rate.
 class EaseIn : public EaseAction {
-public:
+  public:
     static EaseIn* create(Action* inner, float rate);
 
-private:
+  private:
     EaseIn(Action* inner, float rate) : EaseAction(inner), rate_(rate) {}
     float ease(float t) const override;
     float rate_;
@@ -232,10 +232,10 @@ private:
 
 // t -> t^(1/rate).
 class EaseOut : public EaseAction {
-public:
+  public:
     static EaseOut* create(Action* inner, float rate);
 
-private:
+  private:
     EaseOut(Action* inner, float rate) : EaseAction(inner), rate_(rate) {}
     float ease(float t) const override;
     float rate_;
@@ -243,18 +243,18 @@ private:
 
 // The standard bounce-out curve (four arcs, landing at 1).
 class EaseBounceOut : public EaseAction {
-public:
+  public:
     static EaseBounceOut* create(Action* inner);
     static float curve(float t);
 
-private:
+  private:
     using EaseAction::EaseAction;
     float ease(float t) const override { return curve(t); }
 };
 
 // Runs every action of every node once per frame.
 class ActionManager {
-public:
+  public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActionsFromTarget(Node* target);
     void removeAction(Action* action);
@@ -267,7 +267,7 @@ public:
     // removes nodes or replaces the scene.
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Node* target;
         std::vector<RefPtr<Action>> actions;

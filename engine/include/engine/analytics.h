@@ -8,7 +8,7 @@ namespace engine {
 
 // Usage analytics. No implementation ever writes the API key to a log.
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     static Analytics& instance();
     static void setInstance(std::unique_ptr<Analytics> analytics);
@@ -22,7 +22,7 @@ public:
 
 // Writes each call to the engine log (without the key) and remembers it.
 class LoggingAnalytics : public Analytics {
-public:
+  public:
     void startSession(const std::string& apiKey) override;
     void setDebugLogEnabled(bool enabled) override;
     void logEvent(const std::string& name, bool timed) override;
@@ -33,7 +33,7 @@ public:
     const std::vector<std::string>& calls() const { return calls_; }
     bool sessionActive() const { return active_; }
 
-private:
+  private:
     std::vector<std::string> calls_;
     bool active_ = false;
 };

@@ -4,7 +4,7 @@ namespace engine {
 
 // The game's application object. One exists at a time; the host creates it and calls run().
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     static Application* getInstance();

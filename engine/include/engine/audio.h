@@ -7,7 +7,7 @@ namespace engine {
 
 // Music (one stream at a time) and sound effects. File names are resolved through FileUtils.
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     static Audio& instance();
     // Installs the implementation hosts choose (one that plays nothing until then).

@@ -19,8 +19,6 @@ class Touch;
 class Layer;
 class Menu;
 
-enum class ResolutionPolicy { ShowAll };
-
 // One point reported by a host: a finger id and its location in view pixels (y down).
 struct TouchPoint {
     int id;
@@ -30,7 +28,7 @@ struct TouchPoint {
 // Runs the current scene. Everything here is for the game thread only, except
 // runOnGameThread().
 class Director {
-public:
+  public:
     static Director& instance();
 
     // --- view and geometry ---------------------------------------------------
@@ -38,9 +36,11 @@ public:
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
     bool hasView() const { return hasView_; }
-    void setDesignResolution(float width, float height, ResolutionPolicy policy);
-    // The design size: what every screen lays out in.
-    Size getWinSize() const { return designSize_; }
+    // The design size every screen lays out in, shown whole in the frame: scaled uniformly,
+    // centred, with bars on the rest (the show-all fit, the only one there is).
+    void setDesignResolution(float width, float height);
+    // The design size; the frame size until a design resolution is set.
+    Size getWinSize() const;
     Viewport getViewport() const;
     // View pixels (y down) to design units (y up) through the show-all fit.
     Vec2 convertToGL(const Vec2& viewPoint) const;
@@ -58,7 +58,9 @@ public:
     // The scene that will take over at the next frame, if any.
     Scene* getPendingScene() const { return pending_.get(); }
 
-    // Stops schedules and actions (drawing and touches go on) until resume().
+    // Stops schedules and actions (drawing goes on) until resume(). Meanwhile layers are
+    // told of no touch beginning or moving, and a finger lifted reaches them as a cancel:
+    // what it held is let go, nothing is worked. Menus go on taking touches.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
@@ -97,14 +99,14 @@ public:
     // Drops the scene and all state; tests call it between cases.
     void reset();
 
-private:
+  private:
     Director() = default;
     void swapScene();
     void drainGameThreadQueue();
     void dispatch(int phase, const std::vector<TouchPoint>& points);
 
-    Size frameSize_{960, 640};
-    Size designSize_{960, 640};
+    Size frameSize_;   // none until the host says
+    Size designSize_;  // none: the frame's
     bool hasView_ = false;
     double interval_ = 1.0 / 60;
     RefPtr<Scene> running_, pending_;
@@ -118,8 +120,7 @@ private:
     std::vector<std::function<void()>> queue_;
     struct ActiveTouch {
         RefPtr<Touch> touch;
-        Menu* claimedBy;  // kept alive by claimedRef
-        RefPtr<Node> claimedRef;
+        RefPtr<Node> claimedRef;  // the menu that holds it
         bool dropped;  // its menu left the scene mid-gesture: the rest of it goes nowhere
     };
     std::vector<ActiveTouch> touches_;

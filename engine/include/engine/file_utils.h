@@ -7,7 +7,7 @@ namespace engine {
 
 // Where asset files are found. The game names assets by bare file name.
 class FileUtils {
-public:
+  public:
     static FileUtils& instance();
     void setAssetRoot(const std::string& dir);
     const std::string& assetRoot() const { return root_; }
@@ -16,7 +16,7 @@ public:
     bool exists(const std::string& name) const;
     std::optional<std::string> readText(const std::string& name) const;
 
-private:
+  private:
     std::string root_ = ".";
 };
 

@@ -13,7 +13,7 @@ using TouchSet = std::vector<Touch*>;
 // While its touch input is on and it is in the running scene, it gets every touch that no
 // menu claimed, as sets: each call carries the touches of one host event.
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
 
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
@@ -25,10 +25,10 @@ public:
     // A touch the system took away (focus lost, window closed). Default: nothing.
     virtual void onTouchesCancelled(const TouchSet& touches);
 
-protected:
+  protected:
     bool init() override;
 
-private:
+  private:
     bool touchEnabled_ = false;
 };
 

@@ -17,7 +17,7 @@ class Renderer;
 // size; the anchor point (fractions of the content size) is the point placed at `position`,
 // and the point that rotation and scale turn around.
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     ~Node() override;
 
@@ -119,11 +119,12 @@ public:
 
     // --- drawing ----------------------------------------------------------------------
     // Walks this subtree in draw order, emitting quads. `parentOpacity` is 0..255.
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, std::uint8_t parentOpacity);
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld,
+               std::uint8_t parentOpacity);
     // Emits this node's own quads (none for a plain node).
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t opacity);
 
-protected:
+  protected:
     Node();
     virtual bool init() { return true; }
     // Helper for create(): runs init() and autoreleases, or deletes and returns null.
@@ -138,7 +139,7 @@ protected:
         return nullptr;
     }
 
-private:
+  private:
     void sortChildrenIfNeeded();
 
     std::vector<RefPtr<Node>> children_;

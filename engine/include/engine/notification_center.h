@@ -8,7 +8,7 @@ namespace engine {
 
 // Named events posted by the engine or the game, e.g. "event_come_to_foreground".
 class NotificationCenter {
-public:
+  public:
     static NotificationCenter& instance();
     // `owner` identifies the observer for removal.
     void addObserver(const void* owner, const std::string& name, std::function<void()> fn);
@@ -18,7 +18,7 @@ public:
     // Names posted so far (tests).
     const std::vector<std::string>& posted() const { return posted_; }
 
-private:
+  private:
     struct Observer {
         const void* owner;
         std::string name;

@@ -10,7 +10,7 @@ namespace engine {
 // hand that first reference to the autorelease pool, so a caller that wants to keep the
 // object must retain it (or hold it in a RefPtr).
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -25,17 +25,17 @@ public:
     // Number of Ref objects alive in the process; tests use it to find leaks.
     static std::size_t liveObjects();
 
-protected:
+  protected:
     Ref();
 
-private:
+  private:
     unsigned refCount_ = 1;
 };
 
 // Holds one reference for as long as it lives. Assigning a raw pointer retains it.
 template <typename T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit on purpose, like a raw pointer
         if (p_) p_->retain();
@@ -72,20 +72,20 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     operator T*() const { return p_; }  // NOLINT: lets a RefPtr go where a T* is expected
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
 // Objects handed over with autorelease(); the director drains it once per frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& instance();
     void add(Ref* object);
     // Releases every object added so far (objects added while draining wait for the next drain).
     void drain();
     std::size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 

@@ -25,16 +25,16 @@ struct Quad {
 
 // Where the design area lands in the view: the show-all fit.
 struct Viewport {
-    Size viewSize;     // pixels
-    Rect designArea;   // pixels, origin top-left of the view
-    float scale = 1;   // view pixels per design unit
-    Size designSize;   // design units
+    Size viewSize;    // pixels
+    Rect designArea;  // pixels, origin top-left of the view
+    float scale = 1;  // view pixels per design unit
+    Size designSize;  // design units
 };
 
 // Something that draws the quads the tree walk emits. Backends batch consecutive quads of
 // the same texture into one draw call.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void beginFrame(const Viewport& viewport) = 0;
     virtual void drawQuad(const Quad& quad) = 0;

@@ -10,7 +10,7 @@ class Node;
 
 // Per-node update callbacks and named timers, run once per frame by the director.
 class Scheduler {
-public:
+  public:
     void scheduleUpdate(Node* target, std::function<void(float)> fn, bool paused);
     void unscheduleUpdate(Node* target);
     void schedule(Node* target, const std::string& key, std::function<void(float)> fn,
@@ -27,7 +27,7 @@ public:
     // Drops every callback of every node (the director's reset).
     void unscheduleAll();
 
-private:
+  private:
     struct Timer {
         Node* target;
         std::string key;  // empty for the per-frame update

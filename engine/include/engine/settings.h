@@ -29,6 +29,11 @@ class Settings {
     using Edit = std::function<void(SettingsTable&)>;
 
     static Settings& instance();
+    Settings() = default;
+    // Waits for a write under way (it is never cut short); unwritten edits are dropped.
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 
     // Opens (or creates on the first save) the store at `path`; "" keeps it in memory only.
     // Waits for the saves of a store opened before and forgets its unwritten edits. A file
@@ -37,9 +42,9 @@ class Settings {
     // saves then stay in memory, saying so once, until the file can be read or moved aside.
     void open(const std::string& path);
     const std::string& path() const { return path_; }
-    // The default location: $XDG_DATA_HOME/pitcrew/settings.json, else
-    // ~/.local/share/pitcrew/settings.json.
-    static std::string defaultPath();
+    // The default location for the application `appName` (a folder name):
+    // $XDG_DATA_HOME/<appName>/settings.json, else ~/.local/share/<appName>/settings.json.
+    static std::string defaultPath(const std::string& appName);
 
     bool getBool(const std::string& key, bool def = false) const {
         return table_.getBool(key, def);

@@ -10,7 +10,7 @@ namespace engine {
 
 // A textured rectangle. Its content size is the frame's original size.
 class Sprite : public Node {
-public:
+  public:
     // From an image file through the texture cache; null when it cannot be loaded.
     static Sprite* create(const std::string& fileName);
     // From a frame of the sprite-frame cache; null when no such frame is cached.
@@ -42,12 +42,13 @@ public:
     void setFlipY(bool flip) { flipY_ = flip; }
     bool isFlipY() const { return flipY_; }
 
-    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t opacity) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
+              std::uint8_t opacity) override;
 
-protected:
+  protected:
     Sprite() = default;
 
-private:
+  private:
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
     Rect rect_;

@@ -11,7 +11,7 @@ namespace engine {
 // covers rect.size.height x rect.size.width pixels of the page. `offset` shifts the trimmed
 // picture from the centre of `originalSize` (pixels, y up).
 class SpriteFrame : public Ref {
-public:
+  public:
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated = false,
                                const Vec2& offset = Vec2(), const Size& originalSize = Size());
 
@@ -21,7 +21,7 @@ public:
     const Vec2& getOffset() const { return offset_; }
     const Size& getOriginalSize() const { return originalSize_; }
 
-private:
+  private:
     SpriteFrame() = default;
     RefPtr<Texture> texture_;
     Rect rect_;

@@ -10,7 +10,7 @@ namespace engine {
 // units (y up). The same Touch object is passed for every event of one gesture, so objects
 // may keep a pointer to it as the gesture's identity.
 class Touch : public Ref {
-public:
+  public:
     static Touch* create(int id, const Vec2& viewPoint);
 
     int getId() const { return id_; }
@@ -26,7 +26,7 @@ public:
         point_ = viewPoint;
     }
 
-private:
+  private:
     Touch(int id, const Vec2& p) : id_(id), point_(p), previous_(p), start_(p) {}
     int id_;
     Vec2 point_, previous_, start_;

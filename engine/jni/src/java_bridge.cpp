@@ -20,6 +20,7 @@ struct PendingStart {
     std::condition_variable done;
     bool running = false;
     std::thread thread;
+    std::function<void*()> deferred;  // a start for the first caller to run
 };
 
 PendingStart& pending() {
@@ -31,6 +32,19 @@ PendingStart& pending() {
 JavaVM* currentVM() {
     PendingStart& p = pending();
     std::unique_lock<std::mutex> lock(p.mutex);
+    if (p.deferred) {
+        // The first caller starts the machine itself; others that come meanwhile wait.
+        std::function<void*()> start = std::move(p.deferred);
+        p.deferred = nullptr;
+        p.running = true;
+        lock.unlock();
+        JavaVM* vm = static_cast<JavaVM*>(start());
+        lock.lock();
+        g_vm = vm;
+        p.running = false;
+        p.done.notify_all();
+        return vm;
+    }
     p.done.wait(lock, [&p] { return !p.running; });
     return g_vm.load();
 }
@@ -107,7 +121,7 @@ void setJavaVM(void* vm) {
 void startInBackground(std::function<void*()> start) {
     PendingStart& p = pending();
     std::lock_guard<std::mutex> lock(p.mutex);
-    if (p.running || p.thread.joinable()) return;
+    if (p.running || p.thread.joinable() || p.deferred || g_vm.load()) return;
     p.running = true;
     p.thread = std::thread([start = std::move(start)] {
         JavaVM* vm = static_cast<JavaVM*>(start());
@@ -121,6 +135,13 @@ void startInBackground(std::function<void*()> start) {
         }
         p.done.notify_all();
     });
+}
+
+void startWhenFirstNeeded(std::function<void*()> start) {
+    PendingStart& p = pending();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (p.running || p.thread.joinable() || p.deferred || g_vm.load()) return;
+    p.deferred = std::move(start);
 }
 
 void waitForStart() {

@@ -1,5 +1,6 @@
 #include "picture_shapes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -7,15 +8,48 @@ namespace engine {
 OpacityMap::OpacityMap(const std::vector<std::uint8_t>& rgba, int width, int height) {
     if (rgba.size() < std::size_t(width) * std::size_t(height) * 4) return;
     translucent_.resize(std::size_t(height));
+    longestOpaque_.resize(std::size_t(height));
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = rgba.data() + std::size_t(y) * std::size_t(width) * 4;
-        int first = 0;
-        while (first < width && row[first * 4 + 3] == 255) ++first;
-        int last = width - 1;
-        while (last > first && row[last * 4 + 3] == 255) --last;
-        translucent_[std::size_t(y)] =
-            first < width ? std::make_pair(first, last) : std::make_pair(width, -1);
+        int first = width, last = -1, runStart = 0;
+        std::pair<int, int> longest{0, 0};
+        for (int x = 0; x <= width; ++x) {
+            if (x < width && row[x * 4 + 3] == 255) continue;
+            if (x - runStart > longest.second - longest.first) longest = {runStart, x};
+            runStart = x + 1;
+            if (x < width) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        translucent_[std::size_t(y)] = {first, last};
+        longestOpaque_[std::size_t(y)] = longest;
     }
+}
+
+SDL_Rect OpacityMap::opaqueCore(const SDL_Rect& r) const {
+    SDL_Rect best{r.x, r.y, 0, 0};
+    if (r.w <= 0 || r.h <= 0 || r.y < 0 || std::size_t(r.y + r.h) > longestOpaque_.size())
+        return best;
+    // Rows taken together keep the columns every one of them has opaque.
+    long bestArea = 0;
+    for (int y0 = r.y; y0 < r.y + r.h; ++y0) {
+        int lo = r.x, hi = r.x + r.w;
+        for (int y1 = y0; y1 < r.y + r.h; ++y1) {
+            const auto& [begin, end] = longestOpaque_[std::size_t(y1)];
+            lo = std::max(lo, begin);
+            hi = std::min(hi, end);
+            if (hi <= lo) break;
+            // Even every row left could not beat the best at this width.
+            if (long(hi - lo) * long(r.y + r.h - y0) <= bestArea) break;
+            const long area = long(hi - lo) * long(y1 - y0 + 1);
+            if (area > bestArea) {
+                bestArea = area;
+                best = SDL_Rect{lo, y0, hi - lo, y1 - y0 + 1};
+            }
+        }
+    }
+    return best;
 }
 
 bool OpacityMap::opaque(const SDL_Rect& r) const {

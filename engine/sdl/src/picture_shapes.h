@@ -16,10 +16,15 @@ class OpacityMap {
     // `rgba`: straight RGBA rows of `width` pixels; empty leaves every region translucent.
     OpacityMap(const std::vector<std::uint8_t>& rgba, int width, int height);
     bool opaque(const SDL_Rect& region) const;
+    // A large rectangle of `region` with no translucent pixel (empty when there is none):
+    // copied without blending, it leaves only the picture's edges to blend.
+    SDL_Rect opaqueCore(const SDL_Rect& region) const;
 
   private:
     // Per row the first and last x whose alpha is below 255; first > last: none.
     std::vector<std::pair<int, int>> translucent_;
+    // Per row the longest run of opaque pixels, [begin, end).
+    std::vector<std::pair<int, int>> longestOpaque_;
 };
 
 // A region of a page as it stands on the screen: made upright when stored turned a quarter

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/backend/recording_audio.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/backend/recording_audio.h"
 
 namespace engine {
 

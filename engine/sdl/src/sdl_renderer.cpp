@@ -177,8 +177,7 @@ SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
     return &(textures_[texture.uid()] = std::move(entry));
 }
 
-const SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture,
-                                                     const QuadPlacement& p) {
+SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture, const QuadPlacement& p) {
     const int turns = std::max(p.quarterTurns, 0);
     const int shape =
         (p.storedTurned ? 1 : 0) | (p.flipX ? 2 : 0) | (p.flipY ? 4 : 0) | (turns << 3);
@@ -254,7 +253,19 @@ bool SdlRenderer::coversOutputOpaque(const Quad& quad) {
     return device && device->texture && device->opacity && device->opacity->opaque(p.source);
 }
 
+void SdlRenderer::sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode) {
+    if (sampling.mode != mode) {
+        // The renderer may still hold this frame's earlier draws of the texture in its queue;
+        // they must keep the sampling they were made with.
+        if (sampling.usedInFrame == framesDrawn_) SDL_RenderFlush(sdl_);
+        SDL_SetTextureScaleMode(texture, mode);
+        sampling.mode = mode;
+    }
+    sampling.usedInFrame = framesDrawn_;
+}
+
 void SdlRenderer::drawFrame() {
+    ++framesDrawn_;
     drawCalls_ = 0;
     batchTexture_ = nullptr;
     vertices_.clear();
@@ -305,7 +316,7 @@ void SdlRenderer::drawOne(const Quad& quad) {
     DeviceTexture* device = deviceTexture(*quad.texture);
     if (!device->texture) return;
     const bool plain = !p.storedTurned && !p.flipX && !p.flipY && p.quarterTurns == 0;
-    const ShownCopy* copy = nullptr;
+    ShownCopy* copy = nullptr;
     SDL_FRect box = p.box;
     double angle = p.angle;
     bool flipX = p.flipX, flipY = p.flipY;
@@ -334,18 +345,58 @@ void SdlRenderer::drawOne(const Quad& quad) {
     const SDL_Rect source = copy ? SDL_Rect{0, 0, copy->width, copy->height} : p.source;
     const bool opaque = copy ? copy->opaque : device->opacity && device->opacity->opaque(p.source);
     flush();
+    const bool straight = angle == 0 && !flipX && !flipY;
+    const SDL_Rect dest = pixelRect(box);
+    const bool pixelForPixel = straight && dest.w == source.w && dest.h == source.h;
+    sample(texture, copy ? copy->sampling : device->sampling,
+           pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
     SDL_SetTextureAlphaMod(texture, quad.color.a);
     SDL_SetTextureBlendMode(
         texture, opaque && quad.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!copy && pixelForPixel && !opaque && quad.color.a == 255 &&
+        copyAroundOpaqueCore(*device, source, dest))
+        return;
     ++drawCalls_;
-    if (angle == 0 && !flipX && !flipY) {
-        const SDL_Rect dest = pixelRect(box);
+    if (straight) {
         SDL_RenderCopy(sdl_, texture, &source, &dest);
         return;
     }
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(sdl_, texture, &source, &box, angle, nullptr, SDL_RendererFlip(flip));
+}
+
+bool SdlRenderer::copyAroundOpaqueCore(DeviceTexture& device, const SDL_Rect& source,
+                                       const SDL_Rect& dest) {
+    // Below this the extra copies cost more than the blending they save.
+    constexpr long kSmallestCore = 64 * 64;
+    if (!device.opacity) return false;
+    const auto key = std::make_tuple(source.x, source.y, source.w, source.h);
+    auto it = device.cores.find(key);
+    if (it == device.cores.end())
+        it = device.cores.emplace(key, device.opacity->opaqueCore(source)).first;
+    const SDL_Rect& core = it->second;
+    const long coreArea = long(core.w) * core.h;
+    if (coreArea < kSmallestCore || coreArea * 4 < long(source.w) * source.h) return false;
+
+    const int right = source.x + source.w, bottom = source.y + source.h;
+    const SDL_Rect edges[4] = {
+        {source.x, source.y, source.w, core.y - source.y},                  // above
+        {source.x, core.y + core.h, source.w, bottom - (core.y + core.h)},  // below
+        {source.x, core.y, core.x - source.x, core.h},                      // left
+        {core.x + core.w, core.y, right - (core.x + core.w), core.h},       // right
+    };
+    const auto copyPart = [&](const SDL_Rect& part) {
+        const SDL_Rect to{dest.x + part.x - source.x, dest.y + part.y - source.y, part.w, part.h};
+        SDL_RenderCopy(sdl_, device.texture, &part, &to);
+        ++drawCalls_;
+    };
+    SDL_SetTextureBlendMode(device.texture, SDL_BLENDMODE_NONE);
+    copyPart(core);
+    SDL_SetTextureBlendMode(device.texture, SDL_BLENDMODE_BLEND);
+    for (const SDL_Rect& edge : edges)
+        if (edge.w > 0 && edge.h > 0) copyPart(edge);
+    return true;
 }
 
 void SdlRenderer::addTriangles(const Quad& quad, const SDL_Vertex (&corners)[4]) {
@@ -383,6 +434,7 @@ void SdlRenderer::flush() {
         device = entry->texture;
         drawable = device != nullptr;
         if (device) {
+            sample(device, textures_[batchTexture_->uid()].sampling, SDL_ScaleModeLinear);
             SDL_SetTextureColorMod(device, 255, 255, 255);
             SDL_SetTextureAlphaMod(device, 255);
             SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "glyph_cache.h"
 #include "system_font.h"
 
 namespace engine {
@@ -34,13 +35,6 @@ bool SdlPictureDecoder::decode(const std::string& path, Picture* out, std::strin
         *reason = IMG_GetError();
         return false;
     }
-    // A picture with alpha comes out of the PNG reader as RGBA32 already: one copy, no
-    // conversion.
-    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
-        copyPixels(loaded, out);
-        SDL_FreeSurface(loaded);
-        return true;
-    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
@@ -52,6 +46,9 @@ bool SdlPictureDecoder::decode(const std::string& path, Picture* out, std::strin
     return true;
 }
 
+SdlSystemFonts::SdlSystemFonts() = default;
+SdlSystemFonts::~SdlSystemFonts() = default;
+
 bool SdlSystemFonts::lineHeight(const std::string& family, int points, int* height,
                                 std::string* error) {
     TTF_Font* font = systemFont(family, points, error);
@@ -62,6 +59,20 @@ bool SdlSystemFonts::lineHeight(const std::string& family, int points, int* heig
 
 bool SdlSystemFonts::render(const std::string& family, int points, const std::string& text,
                             Picture* out, std::string* error) {
+    TTF_Font* font = systemFont(family, points, error);
+    if (!font) return false;
+    auto cache = glyphs_.find(font);
+    if (cache == glyphs_.end())
+        cache = glyphs_.emplace(font, std::make_unique<GlyphCache>(font)).first;
+    if (cache->second->compose(text, out)) {
+        ++composed_;
+        return true;
+    }
+    return renderWhole(family, points, text, out, error);
+}
+
+bool SdlSystemFonts::renderWhole(const std::string& family, int points, const std::string& text,
+                                 Picture* out, std::string* error) {
     TTF_Font* font = systemFont(family, points, error);
     if (!font) return false;
     const SDL_Color white{255, 255, 255, 255};

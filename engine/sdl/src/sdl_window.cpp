@@ -31,14 +31,18 @@ bool hasDisplayVariable() {
 // work this often.
 constexpr auto kBackgroundBeat = std::chrono::milliseconds(100);
 
-// Whether presenting on this renderer claims to wait for the display's refresh: SDL reports
-// the flag it was asked for, so an OpenGL renderer's swap interval is asked as well.
-bool claimsVsync(SDL_Renderer* renderer, std::string* how) {
+// Whether presenting on this renderer really waits for the display's refresh. Asked for
+// vsync, SDL reports it even when the driver cannot give it and then sleeps inside the present
+// instead (to the millisecond), so an OpenGL renderer's swap interval is asked as well, and
+// the software renderer never has it.
+bool hasRealVsync(SDL_Renderer* renderer, std::string* how) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
     *how = info.name;
     if (!(info.flags & SDL_RENDERER_PRESENTVSYNC)) return false;
-    if (std::string(info.name).rfind("opengl", 0) == 0) {
+    const std::string name = info.name;
+    if (name == "software") return false;
+    if (name.rfind("opengl", 0) == 0) {
         const int interval = SDL_GL_GetSwapInterval();
         *how += " (swap interval " + std::to_string(interval) + ")";
         return interval != 0;
@@ -57,6 +61,10 @@ bool SdlWindow::startVideo() {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string* error) {
+    if (options.width <= 0 || options.height <= 0) {
+        if (error) *error = "a window needs a width and a height above zero";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
@@ -76,7 +84,9 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         return nullptr;
     }
     std::string how;
-    w->vsyncClaimed_ = claimsVsync(w->sdlRenderer_, &how);
+    w->vsyncClaimed_ = hasRealVsync(w->sdlRenderer_, &how);
+    // Our own pacing replaces SDL's stand-in sleep, which would fight it.
+    if (!w->vsyncClaimed_) SDL_RenderSetVSync(w->sdlRenderer_, 0);
     log("window: drawing with %s; %s", how.c_str(),
         w->vsyncClaimed_ ? "frames follow the display's vsync"
                          : "no vsync, frames are paced by the clock");
@@ -119,9 +129,11 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
         timing.start = since(start);
         timing.drawn = renderer_->lastFrameDrawn();
         if (timing.drawn) {
+            const Clock::time_point presenting = Clock::now();
             SDL_RenderPresent(sdlRenderer_);
             const Clock::time_point returned = Clock::now();
             timing.presented = since(returned);
+            timing.present = std::chrono::duration<double>(returned - presenting).count();
             pacer.presented(returned);
             if (pacer.vsyncJustDropped())
                 log("window: presenting does not wait for the display; frames are paced by the "

@@ -87,6 +87,11 @@ bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes
 }  // namespace
 
 bool saveSceneShot(const std::string& pngPath, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        const Size design = Director::instance().getWinSize();
+        width = int(design.width);
+        height = int(design.height);
+    }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {

@@ -15,6 +15,9 @@ void setJavaVM(void* vm);
 // it has returned, getJavaVM(), isAvailable() and every call wait for it, so a call made
 // while the machine starts is made once it is up, never dropped. One start per process.
 void startInBackground(std::function<void*()> start);
+// Keeps `start` for the first call that needs the machine, which runs it on its own thread
+// (and others wait for it). For a process that may never need Java at all.
+void startWhenFirstNeeded(std::function<void*()> start);
 // Waits for a start in progress to finish (before the process exits). Returns at once when
 // none was begun.
 void waitForStart();

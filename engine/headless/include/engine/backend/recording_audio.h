@@ -22,7 +22,7 @@ class RecordingAudio : public Audio {
     void setEffectsVolume(float volume) override;
     float getEffectsVolume() const override { return effectsVolume_; }
 
-    // One line per call, e.g. "playBackgroundMusic QRN_MenuBgSFX.mp3 loop".
+    // One line per call, e.g. "playBackgroundMusic theme.mp3 loop".
     const std::vector<std::string>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     const std::string& currentMusic() const { return music_; }

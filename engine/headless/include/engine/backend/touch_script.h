@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/backend/fixed_step.h"
 #include "engine/geometry.h"
 
 namespace engine {
@@ -21,7 +22,6 @@ enum class ScriptOp {
     Background,
     Foreground,
     Cancel,  // cancel every touch still down
-    Turn,    // a multiplayer turn state: `file` holds the rest of the line (a JSON array)
 };
 
 struct ScriptCommand {
@@ -37,10 +37,15 @@ struct ScriptCommand {
 struct ScriptLine {
     std::optional<ScriptCommand> command;
     std::string error;
+    // When the first word names no command of these: that word, and the rest of the line
+    // after it as written (trimmed, '#' and all, so a host's own command may carry JSON).
+    // A host that adds commands runs them from these; `error` says the word is unknown.
+    std::string unknownWord;
+    std::string rest;
     bool ok() const { return error.empty(); }
 };
 
-constexpr int kScriptFramesPerSecond = 60;
+constexpr int kScriptFramesPerSecond = kFixedFramesPerSecond;
 
 ScriptLine parseScriptLine(std::string_view line);
 

@@ -19,8 +19,12 @@ class OpacityMap;
 // the pictures stand on the screen: a quad that is a rectangle is one SDL_RenderCopy of its
 // texture's rectangle (pictures mirrored, turned by whole quarters or stored turned in their
 // page come from a copy made once that stands as shown; other angles use SDL_RenderCopyEx),
-// without blending where the picture is opaque and not faded; the clear is left out when the
-// first picture is opaque and covers the whole output. Skewed quads go as triangles, one
+// without blending where the picture is opaque and not faded (a picture drawn pixel for pixel
+// with a large opaque middle: that middle without blending, its edges blended); the clear is
+// left out when the
+// first picture is opaque and covers the whole output. A copy pixel for pixel samples the
+// nearest texel (the same pixels, and far cheaper for a software OpenGL); a scaled or turned
+// one filters. Skewed quads go as triangles, one
 // SDL_RenderGeometry call per run sharing a texture. Quads that cannot change a pixel (fully
 // transparent, or wholly outside the design area) are counted but not drawn.
 // Textures are uploaded on first use and again when their pixels change; the device copy
@@ -68,11 +72,19 @@ class SdlRenderer : public Renderer {
     const Viewport& viewport() const { return viewport_; }
 
   private:
+    // How a device texture is sampled now, and in which frame it was last drawn.
+    struct Sampling {
+        SDL_ScaleMode mode = SDL_ScaleModeLinear;
+        std::uint64_t usedInFrame = 0;
+    };
     struct DeviceTexture {
-        SDL_Texture* texture =
-            nullptr;  // null when the upload failed; not retried until it changes
+        // Null when the upload failed; not retried until the texture changes.
+        SDL_Texture* texture = nullptr;
         std::uint64_t generation = 0;
         std::shared_ptr<const OpacityMap> opacity;
+        // Opaque cores of the rectangles drawn from it (x, y, w, h of the rectangle).
+        std::map<std::tuple<int, int, int, int>, SDL_Rect> cores;
+        Sampling sampling;
         std::size_t bytes = 0;  // on the device, as reported to Texture
         const Texture* source = nullptr;
         std::uint64_t lastPixelUse = 0;  // the frame that last needed the memory copy
@@ -83,6 +95,7 @@ class SdlRenderer : public Renderer {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool opaque = false;
+        Sampling sampling;
         std::size_t bytes = 0;
     };
     // Texture uid, generation, source rectangle and the shape (turn, mirror) of the copy.
@@ -98,7 +111,7 @@ class SdlRenderer : public Renderer {
     // Lets go of memory copies no longer needed (setReleasesUploadedPixels).
     void releaseSettledPixels();
     DeviceTexture* deviceTexture(const Texture& texture);
-    const ShownCopy* shownCopy(const Texture& texture, const struct QuadPlacement& placement);
+    ShownCopy* shownCopy(const Texture& texture, const struct QuadPlacement& placement);
     // False for a quad that cannot change a pixel: fully transparent, or wholly outside the
     // design area. `corners` are its corners in view pixels.
     bool reachesDesignArea(const Quad& quad, const SDL_Vertex (&corners)[4]) const;
@@ -107,6 +120,11 @@ class SdlRenderer : public Renderer {
     void drawFrame();
     void drawOne(const Quad& quad);
     void addTriangles(const Quad& quad, const SDL_Vertex (&corners)[4]);
+    // Copies a picture pixel for pixel as its opaque core, without blending, and the edges
+    // around it, blended (the same pixels as one blended copy, for a fraction of the cost).
+    // False when the picture has no core worth the extra copies.
+    bool copyAroundOpaqueCore(DeviceTexture& device, const SDL_Rect& source, const SDL_Rect& dest);
+    void sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode);
     void flush();
 
     SDL_Renderer* sdl_;
@@ -121,6 +139,7 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::size_t drawCalls_ = 0;
+    std::uint64_t framesDrawn_ = 0;
     std::size_t lastQuads_ = 0, lastDrawCalls_ = 0;
     std::uint64_t uploads_ = 0;
     std::uint64_t frames_ = 0;

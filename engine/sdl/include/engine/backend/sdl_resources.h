@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/platform_hooks.h"
@@ -12,13 +15,28 @@ class SdlPictureDecoder : public PictureDecoder {
     bool decode(const std::string& path, Picture* out, std::string* reason) override;
 };
 
+class GlyphCache;
+
 // System fonts through fontconfig and SDL_ttf; each face opened stays open for the process.
+// Text made of digits and the signs around them (a percentage, a time) is put together from
+// glyphs rasterised once per face and size, into the same picture SDL_ttf would draw.
 class SdlSystemFonts : public SystemFonts {
   public:
+    SdlSystemFonts();
+    ~SdlSystemFonts() override;
     bool lineHeight(const std::string& family, int points, int* height,
                     std::string* error) override;
     bool render(const std::string& family, int points, const std::string& text, Picture* out,
                 std::string* error) override;
+    // The text rasterised whole by SDL_ttf, never from the glyph cache.
+    bool renderWhole(const std::string& family, int points, const std::string& text, Picture* out,
+                     std::string* error);
+    // How many texts render() put together from cached glyphs.
+    std::uint64_t composedTexts() const { return composed_; }
+
+  private:
+    std::map<const void*, std::unique_ptr<GlyphCache>> glyphs_;  // by opened face
+    std::uint64_t composed_ = 0;
 };
 
 // Installs both into the core. Hosts call it once at start-up, before anything is loaded.

@@ -20,13 +20,15 @@ class FramePacer;
 struct FrameTiming {
     double start = 0;      // the turn began (events, then the frame)
     double presented = 0;  // the present call returned (0 when nothing was presented)
+    double present = 0;    // how long the present call took
     double busy = 0;       // events, the frame and presenting: the loop's own work
     bool drawn = false;    // something changed and was drawn and presented
 };
 
+// What the game asks of its window; every field is the game's to give.
 struct WindowOptions {
-    int width = 960, height = 640;  // screen coordinates
-    std::string title = "Pit Crew";
+    int width = 0, height = 0;  // screen coordinates; both above zero
+    std::string title;
 };
 
 // The desktop window: a resizable SDL window with a renderer (accelerated, else software)

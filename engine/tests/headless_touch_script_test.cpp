@@ -1,6 +1,6 @@
-#include "engine/backend/touch_script.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/backend/touch_script.h"
 
 namespace {
 
@@ -95,13 +95,33 @@ TEST(TouchScriptParser, BadLinesSayWhatWasExpected) {
         {"shot a.jpg",
          "expected a file name ending in .png for FILE.png in \"shot FILE.png\", got \"a.jpg\""},
         {"cancel 0", "expected \"cancel\", got 1 value(s)"},
-        {"turn   ", "expected \"turn JSON\" with a JSON array after turn"},
     };
     for (const auto& c : cases) {
         engine::ScriptLine parsed = engine::parseScriptLine(c.line);
         EXPECT_FALSE(parsed.command.has_value()) << c.line;
         EXPECT_EQ(parsed.error, c.error) << c.line;
     }
+}
+
+// A host's own commands are run from the word and the rest of the line as written.
+TEST(TouchScriptParser, AnUnknownCommandKeepsItsWordAndTheRestOfTheLine) {
+    const struct {
+        const char* line;
+        const char* word;
+        const char* rest;
+    } cases[] = {
+        {"turn [\"a b\", \"#1\"]  ", "turn", "[\"a b\", \"#1\"]"},
+        {"  turn", "turn", ""},
+        {"\tfly\t 1  2\r", "fly", "1  2"},
+    };
+    for (const auto& c : cases) {
+        engine::ScriptLine parsed = engine::parseScriptLine(c.line);
+        EXPECT_FALSE(parsed.ok()) << c.line;
+        EXPECT_FALSE(parsed.command.has_value()) << c.line;
+        EXPECT_EQ(parsed.unknownWord, c.word) << c.line;
+        EXPECT_EQ(parsed.rest, c.rest) << c.line;
+    }
+    EXPECT_EQ(engine::parseScriptLine("tap 1").unknownWord, "");
 }
 
 }  // namespace

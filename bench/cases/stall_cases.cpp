@@ -1,0 +1,244 @@
+// What a player feels of loading: the frames that build, flip and end a stop drawn the way the
+// window draws them, and texture memory at rest and at its peak while one screen or side
+// hands over to the next; and the main menu after a visit to each screen it leads to.
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "cases/cases.h"
+#include "cases/report_helpers.h"
+#include "engine/director.h"
+#include "engine/menu.h"
+#include "engine/scene.h"
+#include "engine/texture.h"
+#include "game/single_in_game.h"
+#include "harness/game_probe.h"
+#include "harness/game_session.h"
+#include "harness/moments.h"
+#include "harness/texture_census.h"
+#include "layout/vq_scene_mgr.h"
+#include "menus/about_screen.h"
+#include "menus/main_menu.h"
+#include "menus/records_screen.h"
+
+namespace cases {
+
+namespace {
+
+using bench::Drawing;
+using bench::GameSession;
+namespace probe = bench::probe;
+
+constexpr double kFrameBudget = 1.0 / 60;
+// The second side at rest: its pictures shown, the flip's leftovers let go.
+constexpr int kSecondSideRestFrames = 120;
+constexpr int kMostFrames = 60 * 120;
+
+double residentNow() {
+    return double(engine::Texture::memoryBytes() + engine::Texture::deviceBytes());
+}
+
+// One stop from the press that leaves the last screen to its results.
+struct StopStalls {
+    double buildFrame = 0, firstFrame = 0, flipFrame = 0, resultsFrame = 0;
+    std::vector<double> frames;  // every frame of the stop itself, first to results
+    double firstSideRest = 0, firstSideUse = 0;
+    double firstSideMemory = 0, firstSideDevice = 0;
+    double secondSideRest = 0, secondSideUse = 0;
+    double flipPeak = 0, bothSidesUse = 0;
+    double entryPeak = 0, loadingAndFirstSideUse = 0;
+};
+
+// Bytes of the textures the running (and pending) scenes draw, by texture.
+std::unordered_map<std::uint64_t, std::size_t> inUse() {
+    const auto used = bench::texturesInUse();
+    return {used.begin(), used.end()};
+}
+
+double bytesOf(const std::unordered_map<std::uint64_t, std::size_t>& set) {
+    double total = 0;
+    for (const auto& entry : set) total += double(entry.second);
+    return total;
+}
+
+bool playOneStop(StopStalls* out) {
+    GameSession& session = GameSession::instance();
+    session.setBotPlaying(true);
+    session.draw(Drawing::Null);
+    if (probe::game() && !session.runUntil([] { return probe::game() == nullptr; }, kMostFrames))
+        return false;
+    // From here every frame is drawn as the window draws it.
+    session.draw(Drawing::Software);
+    auto loading = inUse();
+    double lastFrame = 0;
+    for (int i = 0; !probe::game(); ++i) {
+        if (i > kMostFrames) return false;
+        if (probe::onScreen("QRN_Loading")) loading = inUse();
+        out->entryPeak = std::max(out->entryPeak, residentNow());
+        out->buildFrame = lastFrame;
+        lastFrame = session.frame();
+    }
+    out->firstFrame = lastFrame;
+    out->frames.push_back(lastFrame);
+    std::unordered_map<std::uint64_t, std::size_t> firstSide, secondSide;
+    bool dropped = false;
+    int sinceFlip = -1;
+    while (!probe::resultsShown()) {
+        if (int(out->frames.size()) > kMostFrames) return false;
+        QRN_SingleInGame* g = probe::game();
+        if (!g) return false;
+        const bool flippedBefore = g->bFlippedSide;
+        if (!dropped && !g->bDropJackPressed) {
+            firstSide = inUse();
+            out->firstSideRest = residentNow();
+            out->firstSideMemory = double(engine::Texture::memoryBytes());
+            out->firstSideDevice = double(engine::Texture::deviceBytes());
+            if (out->frames.size() < 60) out->entryPeak = std::max(out->entryPeak, residentNow());
+        }
+        dropped = dropped || g->bDropJackPressed;
+        if (dropped && sinceFlip < kSecondSideRestFrames)
+            out->flipPeak = std::max(out->flipPeak, residentNow());
+        if (sinceFlip == kSecondSideRestFrames) {
+            secondSide = inUse();
+            out->secondSideRest = residentNow();
+        }
+        const double seconds = session.frame();
+        out->frames.push_back(seconds);
+        if (sinceFlip >= 0) ++sinceFlip;
+        if (!flippedBefore && probe::secondSide()) {
+            out->flipFrame = seconds;
+            sinceFlip = 0;
+        }
+    }
+    out->resultsFrame = out->frames.back();
+    session.draw(Drawing::Null);
+    out->firstSideUse = bytesOf(firstSide);
+    out->secondSideUse = bytesOf(secondSide);
+    auto both = firstSide;
+    both.insert(secondSide.begin(), secondSide.end());
+    out->bothSidesUse = bytesOf(both);
+    auto entry = loading;
+    entry.insert(firstSide.begin(), firstSide.end());
+    out->loadingAndFirstSideUse = bytesOf(entry);
+    return !secondSide.empty();
+}
+
+void reportSpread(benchmark::State& state, const std::string& name, std::vector<double> v,
+                  double scale = 1) {
+    std::sort(v.begin(), v.end());
+    setCounter(state, name, v[v.size() / 2] * scale);
+    setCounter(state, name + "_min", v.front() * scale);
+    setCounter(state, name + "_max", v.back() * scale);
+}
+
+// The centre (design units) of a visible menu item of the running screen.
+bool centreOfItem(int tag, engine::Vec2* centre) {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    engine::Node* layer =
+        scene && !scene->getChildren().empty() ? scene->getChildren()[0].get() : nullptr;
+    engine::Node* menu = layer ? layer->getChildByTag(VQEngine::VQSceneMgr::kMenuTag) : nullptr;
+    auto* item = menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(tag)) : nullptr;
+    if (!item) return false;
+    const engine::Rect box = item->worldBoundingBox();
+    *centre = engine::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+    return true;
+}
+
+bool press(int tag, const char* nextScreen) {
+    GameSession& session = GameSession::instance();
+    engine::Vec2 centre;
+    if (!centreOfItem(tag, &centre)) return false;
+    session.fingerDown(centre);
+    session.runFrames(1);
+    session.fingerUp(centre);
+    return session.runUntil([nextScreen] { return probe::onScreen(nextScreen); }, 120);
+}
+
+}  // namespace
+
+void playedStopStalls(benchmark::State& state) {
+    GameSession& session = GameSession::instance();
+    session.sdlRenderer().setReleasesUploadedPixels(true);
+    std::vector<StopStalls> stops;
+    for (auto _ : state) {
+        StopStalls stop;
+        if (!playOneStop(&stop)) {
+            state.SkipWithError("the stop did not finish");
+            break;
+        }
+        state.SetIterationTime(stop.buildFrame + stop.firstFrame);
+        stops.push_back(std::move(stop));
+    }
+    session.sdlRenderer().setReleasesUploadedPixels(false);
+    if (stops.empty()) return;
+    std::vector<double> build, first, flip, results, median, worstOverMedian;
+    std::vector<double> firstRest, secondRest, flipPeak, entryPeak;
+    for (const StopStalls& s : stops) {
+        const bench::SampleSummary frames = bench::summarize(s.frames);
+        build.push_back(s.buildFrame);
+        first.push_back(s.firstFrame);
+        flip.push_back(s.flipFrame);
+        results.push_back(s.resultsFrame);
+        median.push_back(frames.median);
+        worstOverMedian.push_back(frames.median > 0 ? frames.max / frames.median : 0);
+        firstRest.push_back(s.firstSideUse > 0 ? s.firstSideRest / s.firstSideUse : 0);
+        secondRest.push_back(s.secondSideUse > 0 ? s.secondSideRest / s.secondSideUse : 0);
+        flipPeak.push_back(s.bothSidesUse > 0 ? s.flipPeak / s.bothSidesUse : 0);
+        entryPeak.push_back(s.loadingAndFirstSideUse > 0 ? s.entryPeak / s.loadingAndFirstSideUse
+                                                         : 0);
+    }
+    setCounter(state, "stops", double(stops.size()));
+    setCounter(state, "frame_budget_us", kFrameBudget * 1e6);
+    reportSpread(state, "build_frame_us", build, 1e6);
+    reportSpread(state, "first_frame_us", first, 1e6);
+    reportSpread(state, "flip_frame_us", flip, 1e6);
+    reportSpread(state, "results_frame_us", results, 1e6);
+    reportSpread(state, "median_frame_us", median, 1e6);
+    reportSpread(state, "max_over_median", worstOverMedian);
+    reportSpread(state, "first_side_rest_ratio", firstRest);
+    reportSpread(state, "second_side_rest_ratio", secondRest);
+    reportSpread(state, "flip_peak_over_both_sides", flipPeak);
+    reportSpread(state, "entry_peak_over_both_screens", entryPeak);
+    const StopStalls& last = stops.back();
+    setCounter(state, "first_side_rest_bytes", last.firstSideRest);
+    setCounter(state, "first_side_use_bytes", last.firstSideUse);
+    setCounter(state, "first_side_memory_bytes", last.firstSideMemory);
+    setCounter(state, "first_side_device_bytes", last.firstSideDevice);
+    setCounter(state, "second_side_rest_bytes", last.secondSideRest);
+    setCounter(state, "second_side_use_bytes", last.secondSideUse);
+    setCounter(state, "flip_peak_bytes", last.flipPeak);
+    setCounter(state, "both_sides_use_bytes", last.bothSidesUse);
+}
+
+void menuAfterVisits(benchmark::State& state) {
+    GameSession& session = GameSession::instance();
+    for (auto _ : state) {
+        session.setBotPlaying(true);
+        const bool reached = bench::moments::mainMenu();
+        session.setBotPlaying(false);
+        if (!reached) {
+            state.SkipWithError("the main menu never came");
+            break;
+        }
+        session.runFrames(60);
+        const bench::TextureCensus first = bench::takeTextureCensus();
+        const bool visited = press(QRN_MainMenuOrvek::kTagAbout, "QRN_AboutOrvek") &&
+                             press(QRN_AboutOrvek::kTagMainMenu, "QRN_MainMenuOrvek") &&
+                             press(QRN_MainMenuOrvek::kTagRecords, "QRN_RecordsOrvek") &&
+                             press(QRN_RecordsOrvek::kTagMainMenu, "QRN_MainMenuOrvek");
+        if (!visited) {
+            state.SkipWithError("a screen could not be visited");
+            break;
+        }
+        session.runFrames(60);
+        const bench::TextureCensus after = bench::takeTextureCensus();
+        state.SetIterationTime(1e-6);
+        setCounter(state, "first_resident_bytes", double(first.residentBytes));
+        setCounter(state, "first_in_use_bytes", double(first.inUseBytes));
+        setCounter(state, "resident_bytes", double(after.residentBytes));
+        setCounter(state, "in_use_bytes", double(after.inUseBytes));
+    }
+    session.setBotPlaying(true);
+}
+
+}  // namespace cases
