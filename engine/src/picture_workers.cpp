@@ -1,10 +1,11 @@
 #include "picture_workers.h"
-#include "thread_support.h"
 
 #include <algorithm>
 #include <deque>
 #include <thread>
 #include <vector>
+
+#include "thread_support.h"
 
 namespace engine::detail {
 
