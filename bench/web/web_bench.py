@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 
-from browser import Page, serve, start_chromium  # noqa: E402
+from browser import PHONE, Page, serve, start_chromium  # noqa: E402
 from stop_player import StopPlayer  # noqa: E402
 
 DOWNLOADED = ("index.html", "page.css", "page.js", "match_manager.js", "pitcrew.js",
@@ -60,6 +60,18 @@ def load_to_splash(page):
     return page.js("return window.pitcrew.firstFrameAt;"), scene
 
 
+def idle_intervals(page, seconds=4):
+    """Frame intervals on the main menu with nobody touching and nothing read: what drawing
+    alone costs at this pixel ratio."""
+    page.open()
+    page.wait_for("the main menu", lambda: (page.state() or {}).get("scene") == "QRN_MainMenuOrvek")
+    page.js(RECORD_FRAMES)
+    page.driver.execute_async_script(
+        "setTimeout(arguments[arguments.length - 1], %d);" % int(seconds * 1000))
+    stamps = page.js("return window.pitcrewBench.stamps;")
+    return [b - a for a, b in zip(stamps, stamps[1:])]
+
+
 def played_stop(page):
     page.open()
     page.wait_for_game()
@@ -97,6 +109,15 @@ def main():
             intervals, final, heap = played_stop(Page(driver, address))
         finally:
             driver.quit()
+        idle = {}
+        for ratio in (3, 1):
+            driver = start_chromium()
+            try:
+                page = Page(driver, address)
+                page.set_viewport({**PHONE, "deviceScaleFactor": ratio})
+                idle[ratio] = idle_intervals(page)
+            finally:
+                driver.quit()
 
     median = statistics.median(intervals)
     p99 = percentile(intervals, 99)
@@ -113,6 +134,9 @@ def main():
          "median %.1f ms, p99 %.1f ms, max %.1f ms; p99 / median %.2f (%d frames, stop %s)" % (
              median, p99, max(intervals), ratio, len(intervals), final["results"]["labels"][0].strip()),
          "p99 ≤ 1.5 × median", "met" if ratio <= 1.5 else "MISSED"),
+        ("Main menu, nobody touching: requestAnimationFrame intervals at pixel ratio 3 / 1",
+         " / ".join("median %.1f ms, p99 %.1f ms" % (statistics.median(idle[r]), percentile(idle[r], 99))
+                    for r in (3, 1)), "-", "-"),
         ("wasm heap peak (memory never shrinks: its size after the stop)",
          "%.1f MB" % (heap / mb), "-", "-"),
     ]

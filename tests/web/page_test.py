@@ -10,7 +10,8 @@
   overlay, and the best time still there after a reload;
 - the clock standing still while the page is hidden;
 - the match screen against the offline opponent, as on the desktop;
-- the quote button opening its address in a new tab.
+- the quote button opening its address in a new tab;
+- a damaged save in the browser's storage reported on the page and kept aside.
 
 Usage: page_test.py SITE_DIR [--shot FILE.png]"""
 
@@ -165,6 +166,28 @@ def test_match_screen(page):
           "the stored match: %r" % stored)
 
 
+def test_damaged_save_is_kept_aside(page):
+    """A settings file in the browser's storage that is not JSON is reported and kept, never
+    silently replaced."""
+    page.open()
+    page.wait_for_game()
+    page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        Module.FS.writeFile('/persist/settings.json', '{"bestTime0": 41.5, ');
+        Module.FS.syncfs(false, (err) => done(err ? String(err) : null));
+    """)
+    page.open()
+    s = page.wait_for_game()
+    check("bestTime0" not in s["settings"], "a damaged file's values were read: %r" % s["settings"])
+    notice = page.wait_for("the page's notice", lambda: page.js(
+        "const n = document.getElementById('notice');"
+        "return n.classList.contains('shown') && n.textContent;"), timeout=10)
+    check("kept aside" in notice, "the notice says %r" % notice)
+    kept = page.js("try { return Module.FS.readFile('/persist/settings.json.corrupt', {encoding: 'utf8'}); }"
+                   " catch (e) { return null; }")
+    check(kept == '{"bestTime0": 41.5, ', "the damaged file kept aside holds %r" % kept)
+
+
 def test_quote_opens_a_tab(page):
     # Notes each address the page opens (and opens it): this machine may have no network, so
     # the new tab itself may only show an error page.
@@ -177,7 +200,10 @@ def test_quote_opens_a_tab(page):
     item = page.wait_for("the main menu", lambda: menu_item(page.state() or {}, QUOTE_TAG))
     page.next_frames(30)
     before = set(page.driver.window_handles)
-    page.tap(*centre(item))
+    # No frame is waited for after the lift: the new tab hides this one, whose frames stop.
+    page.down(0, *centre(item))
+    page.next_frames(1)
+    page.up(0)
     new = page.wait_for("a new tab", lambda: set(page.driver.window_handles) - before, timeout=10)
     check(len(new) == 1, "the quote button opened %d tabs" % len(new))
     opened = page.js("return window.openedAddresses;")
@@ -224,6 +250,7 @@ def main():
         ("portrait picture", lambda p: test_portrait(p, args.portrait_shot)),
         ("match screen", lambda p: test_match_screen(p)),
         ("quote opens a tab", lambda p: test_quote_opens_a_tab(p)),
+        ("damaged save kept aside", lambda p: test_damaged_save_is_kept_aside(p)),
         ("failure messages", lambda p: test_failures(p, args.site)),
     ]
     failures = 0
