@@ -145,6 +145,11 @@ def test_portrait(page, shot):
         page.driver.save_screenshot(shot)
     page.set_viewport(PHONE)
     page.wait_for("the game again", lambda: not page.state()["paused"])
+    # The canvas follows the turn, at the device's pixel ratio.
+    page.wait_for("the canvas' landscape size", lambda: page.js(
+        "const c = document.getElementById('canvas'); return [c.width, c.height];") ==
+        [PHONE["width"] * PHONE["deviceScaleFactor"], PHONE["height"] * PHONE["deviceScaleFactor"]],
+        timeout=10)
 
 
 def test_match_screen(page):
