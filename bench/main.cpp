@@ -26,6 +26,8 @@ constexpr int kWindowStarts = 10;
 constexpr int kWholeStops = 2;
 constexpr int kPlayedStops = 5;
 constexpr int kTimeLimitStops = 3;
+// Stops played in a window, about half a minute each: a busy machine shows from one to the next.
+constexpr int kWindowStops = 3;
 // Whole stops drawn in software, from the press that leaves the screen before to the results.
 constexpr int kStallStops = 3;
 
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     add("stalls/played_stop_software", cases::playedStopStalls, kStallStops);
     add("simulation/time_limit_stop_null", cases::timeLimitStopNull, kTimeLimitStops);
     // Other processes, each in its own window: last, so the shared game above is done.
-    add("window/played_stop_opengl", cases::windowPlayedStop);
+    add("window/played_stop_opengl", cases::windowPlayedStop, kWindowStops);
     add("window/main_menu_idle", cases::windowMainMenuIdle);
 
     // Pinned runs (taskset) say so in the table.

@@ -60,10 +60,15 @@ std::vector<std::string> gameArgs(const std::string& dir, std::vector<std::strin
 }  // namespace
 
 void windowPlayedStop(benchmark::State& state) {
+    // Pooled over every run; a run's own p99 ÷ median and build frame kept to show the spread
+    // from one run to the next.
+    std::vector<double> intervals, work, cpu, present, runRatios, buildFrames;
+    double stopSeconds = 0;
+    std::size_t turns = 0, drawn = 0;
     for (auto _ : state) {
         if (!haveDisplay()) {
             state.SkipWithError("no display (scripts/bench starts one with Xvfb)");
-            break;
+            return;
         }
         const std::string dir = scratchDir("window-stop");
         bench::ChildProcess game(gameArgs(dir, {"--autoplay", "1", "--in-window"}),
@@ -73,18 +78,18 @@ void windowPlayedStop(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         if (code != 0 || frames.empty()) {
             state.SkipWithError("the game in a window did not play its stop to the end");
-            break;
+            return;
         }
         // The stop: every turn of the loop while the game's scene runs, results included.
-        std::vector<double> intervals, work, cpu, present;
-        double buildFrame = -1, first = -1, last = 0;
-        std::size_t turns = 0, drawn = 0;
+        std::vector<double> runIntervals;
+        double first = -1, last = 0;
         for (std::size_t i = 1; i < frames.size(); ++i) {
             const bench::LoggedFrame &f = frames[i], &before = frames[i - 1];
             if (f.screen != kGameScreen) continue;
             if (first < 0) {
                 first = f.start;
-                if (before.screen == kLoadingScreen) buildFrame = before.busy - before.bot;
+                if (before.screen == kLoadingScreen)
+                    buildFrames.push_back(before.busy - before.bot);
             }
             last = f.start;
             ++turns;
@@ -94,28 +99,33 @@ void windowPlayedStop(benchmark::State& state) {
             cpu.push_back(f.cpu - before.cpu);
             if (f.drawn) present.push_back(f.present);
             if (f.drawn && before.drawn && before.screen == kGameScreen)
-                intervals.push_back(f.presented - before.presented);
+                runIntervals.push_back(f.presented - before.presented);
         }
-        const bench::SampleSummary iv = bench::summarize(intervals);
-        std::size_t over2x = 0, onTime = 0;
-        for (double s : intervals) {
-            over2x += s > 2 * iv.median;
-            onTime += s >= kFrameSeconds - kOnTimeSlack && s <= kFrameSeconds + kOnTimeSlack;
-        }
+        const bench::SampleSummary run = bench::summarize(runIntervals);
+        runRatios.push_back(run.median > 0 ? run.p99 / run.median : 0);
+        intervals.insert(intervals.end(), runIntervals.begin(), runIntervals.end());
+        stopSeconds += last - first;
         state.SetIterationTime(last - first);
-        reportMicroseconds(state, iv, "interval_");
-        reportMicroseconds(state, bench::summarize(work), "work_");
-        reportMicroseconds(state, bench::summarize(cpu), "cpu_");
-        reportMicroseconds(state, bench::summarize(present), "present_");
-        setCounter(state, "p99_over_median", iv.median > 0 ? iv.p99 / iv.median : 0);
-        setCounter(state, "intervals_over_2x_median", double(over2x));
-        setCounter(state, "intervals_on_time_share",
-                   intervals.empty() ? 0 : double(onTime) / double(intervals.size()));
-        setCounter(state, "build_frame_us", buildFrame * 1e6);
-        setCounter(state, "turns", double(turns));
-        setCounter(state, "drawn", double(drawn));
-        setCounter(state, "stop_seconds", last - first);
     }
+    const bench::SampleSummary iv = bench::summarize(intervals);
+    std::size_t over2x = 0, onTime = 0;
+    for (double s : intervals) {
+        over2x += s > 2 * iv.median;
+        onTime += s >= kFrameSeconds - kOnTimeSlack && s <= kFrameSeconds + kOnTimeSlack;
+    }
+    reportMicroseconds(state, iv, "interval_");
+    reportMicroseconds(state, bench::summarize(work), "work_");
+    reportMicroseconds(state, bench::summarize(cpu), "cpu_");
+    reportMicroseconds(state, bench::summarize(present), "present_");
+    reportMicroseconds(state, bench::summarize(buildFrames), "build_");
+    reportSpread(state, "run_p99_over_median_", bench::summarize(runRatios));
+    setCounter(state, "p99_over_median", iv.median > 0 ? iv.p99 / iv.median : 0);
+    setCounter(state, "intervals_over_2x_median", double(over2x));
+    setCounter(state, "intervals_on_time_share",
+               intervals.empty() ? 0 : double(onTime) / double(intervals.size()));
+    setCounter(state, "turns", double(turns));
+    setCounter(state, "drawn", double(drawn));
+    setCounter(state, "stop_seconds", stopSeconds);
 }
 
 void windowMainMenuIdle(benchmark::State& state) {

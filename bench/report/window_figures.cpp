@@ -10,36 +10,42 @@ void windowFigures(const Runs& runs, std::vector<Figure>& out) {
     const std::string stopRun = "window/played_stop_opengl";
     const json* stop = runs.get(stopRun);
     if (!stop) {
-        for (const char* name : {"Played stop: frame interval, p99 ÷ median",
-                                 "Played stop: frames over 2 × median interval",
-                                 "Played stop: the stop's build frame"})
+        for (const char* name : {"Played stops: frame interval, p99 ÷ median",
+                                 "Played stops: frames over 2 × median interval",
+                                 "Played stops: the stop's build frame"})
             out.push_back(missing(section, name, "-", runs.whyMissing(stopRun)));
     } else {
         const double ratio = num(*stop, "p99_over_median");
-        out.push_back({section, "Played stop: frame interval (present to present)",
+        out.push_back({section, "Played stops: frame interval (present to present)",
                        spreadOf(*stop, "interval_", "intervals") +
                            format(", %.0f %% within 16.7 ± 2 ms",
                                   100 * num(*stop, "intervals_on_time_share")),
                        "", Verdict::Info});
-        out.push_back({section, "Played stop: frame interval, p99 ÷ median", format("%.2f", ratio),
-                       "≤ 1.5", verdict(ratio <= 1.5)});
+        out.push_back(
+            {section, "Played stops: frame interval, p99 ÷ median",
+             format("%.2f (each stop: median %.2f, min-max %.2f-%.2f; %.0f stops)", ratio,
+                    num(*stop, "run_p99_over_median_median"), num(*stop, "run_p99_over_median_min"),
+                    num(*stop, "run_p99_over_median_max"),
+                    num(*stop, "run_p99_over_median_samples")),
+             "≤ 1.5", verdict(ratio <= 1.5)});
         const double over = num(*stop, "intervals_over_2x_median");
-        out.push_back({section, "Played stop: frames over 2 × median interval",
+        out.push_back({section, "Played stops: frames over 2 × median interval",
                        format("%.0f of %.0f", over, num(*stop, "interval_samples")), "0",
                        verdict(over == 0)});
-        out.push_back({section, "Played stop: main-thread work a frame (events, game, present)",
+        out.push_back({section, "Played stops: main-thread work a frame (events, game, present)",
                        spreadOf(*stop, "work_", "turns"), "", Verdict::Info});
-        out.push_back({section, "Played stop: of that, the present call (frames drawn)",
+        out.push_back({section, "Played stops: of that, the present call (frames drawn)",
                        spreadOf(*stop, "present_", "frames"), "", Verdict::Info});
-        out.push_back({section, "Played stop: process CPU a frame (every thread)",
+        out.push_back({section, "Played stops: process CPU a frame (every thread)",
                        spreadOf(*stop, "cpu_", "turns") +
-                           format("; %.2f cores over the stop",
+                           format("; %.2f cores over the stops",
                                   num(*stop, "cpu_mean_us") / 1e6 /
                                       (num(*stop, "stop_seconds") / num(*stop, "turns"))),
                        "", Verdict::Info});
-        const double build = num(*stop, "build_frame_us");
-        out.push_back({section, "Played stop: the stop's build frame", ms(build), "< 33 ms",
-                       verdict(build >= 0 && build < 33e3)});
+        const double build = num(*stop, "build_max_us");
+        out.push_back({section, "Played stops: the stop's build frame",
+                       spreadOf(*stop, "build_", "stops"), "< 33 ms",
+                       verdict(num(*stop, "build_samples") > 0 && build < 33e3)});
     }
     const std::string menuRun = "window/main_menu_idle";
     const std::string menuName = "Main menu left alone: CPU, share of one core";

@@ -101,12 +101,13 @@ class PictureWorkers {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-                if (stopping_) return;
+                if (stopping_) break;
                 job = std::move(queue_.front());
                 queue_.pop_front();
             }
             job->run();
         }
+        if (PictureDecoder* decoder = pictureDecoder()) decoder->threadEnding();
     }
 
     std::mutex mutex_;

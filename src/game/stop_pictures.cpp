@@ -1,5 +1,6 @@
 #include "game/stop_pictures.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,20 @@ const std::vector<std::string> kFirstSide = {
     "imgNewTire.png",    "SP_Gas.png",  "imgWiper-flipped.png",
     "SP_GasGlowing.png", "imSPGas.png", "SP_TireGreen.png",
 };
+// The guided stop shows its cards in this order; a wrong airgun mode may bring the loosen or
+// tighten card at any time. Each card's successor is preloaded when it shows, so only a few
+// are held at once.
+const std::vector<std::string> kTutorialCards = {
+    "imgTutorial_Start.png",     "imgTutorial_Gas.png",        "imgTutorial_Jack.png",
+    "imgTutorial_NewTire.png",   "imgTutorial_Windshield.png", "imgTutorial_DropJack.png",
+    "imgTutorial_OtherSide.png", "imgTutorialDone.png",
+};
+const std::vector<std::string> kTutorialAnyTime = {"imgTutorial_Loosen.png",
+                                                   "imgTutorial_Tighten.png"};
 const std::vector<std::string> kTutorialFirstSide = {
-    "imgTutorial_Start.png",         "imgTutorial_Gas.png",
-    "imgTutorial_Loosen.png",        "imgTutorial_Tighten.png",
-    "imgTutorial_Jack.png",          "imgTutorial_NewTire.png",
-    "imgTutorial_DropJack.png",      "imgTutorial_OtherSide.png",
-    "imgTutorial_Windshield.png",    "imgWiper.png",
+    "imgTutorial_Start.png",
+    "imgTutorial_Gas.png",
+    "imgWiper.png",
     "SD_WindShieldCleanGlowing.png",
 };
 // The second side shows some of the first side's pictures mirrored: a window's renderer may
@@ -47,7 +56,6 @@ const std::vector<std::string> kSecondSide = {
     "imgWiper-flipped.png",
 };
 const std::vector<std::string> kResults = {"singlesummaryresult.png"};
-const std::vector<std::string> kTutorialEnd = {"imgTutorialDone.png"};
 
 void preload(const std::vector<std::string>& names) {
     engine::TextureCache::instance().preload(names);
@@ -58,7 +66,14 @@ void preload(const std::vector<std::string>& names) {
 void preloadStopPictures(bool tutorial) {
     preload(kBuild);
     preload(tutorial ? kTutorialFirstSide : kCountdown);
+    if (tutorial) preload(kTutorialAnyTime);
     preload(kFirstSide);
+}
+
+void preloadTutorialCardsAfter(const std::string& card) {
+    const auto shown = std::find(kTutorialCards.begin(), kTutorialCards.end(), card);
+    if (shown != kTutorialCards.end() && shown + 1 != kTutorialCards.end()) preload({*(shown + 1)});
+    preload(kTutorialAnyTime);
 }
 
 void preloadSecondSidePictures(bool) {
@@ -66,7 +81,7 @@ void preloadSecondSidePictures(bool) {
 }
 
 void preloadResultsPictures(bool tutorial) {
-    preload(tutorial ? kTutorialEnd : kResults);
+    if (!tutorial) preload(kResults);
 }
 
 }  // namespace pitcrew

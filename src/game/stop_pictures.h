@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The picture files each part of a stop shows, handed to the texture cache ahead of time so
 // that they are decoded (on worker threads) before the frame that first draws them.
 namespace pitcrew {
@@ -10,5 +12,7 @@ void preloadStopPictures(bool tutorial);
 void preloadSecondSidePictures(bool tutorial);
 // The results: from the second drop of the jack, while the car drives out.
 void preloadResultsPictures(bool tutorial);
+// The guided stop: the card that follows `card`, and those a mistake may bring.
+void preloadTutorialCardsAfter(const std::string& card);
 
 }  // namespace pitcrew

@@ -3,6 +3,7 @@
 #include "engine/texture_cache.h"
 #include "game/car.h"
 #include "game/single_in_game.h"
+#include "game/stop_pictures.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -22,6 +23,7 @@ void QRN_SingleInGame::showTutorialCard(const std::string& image) {
     // Only the card on screen stays in memory, and only through the card itself.
     cache.removeUnusedTextures();
     cache.removeTextureForKey(image);
+    pitcrew::preloadTutorialCardsAfter(image);
 }
 
 void QRN_SingleInGame::checkTutorial(const engine::Vec2& point, bool ended) {

@@ -37,6 +37,145 @@ void VQSceneMgr::initSpritesInNode(const engine::MenuCallback& redirector,
     initSpritesInNode(redirector, className, node, items, start, end, kPlaceTopLeft, true);
 }
 
+namespace {
+
+// What one group of the list became: a picture for the node, a button for the menu, or a
+// stop (a partner image past the range's end).
+struct Built {
+    engine::Sprite* sprite = nullptr;
+    engine::MenuItem* button = nullptr;
+    bool stop = false;
+};
+
+// Turns the groups of items [j, end) into nodes, one kind of image a method. A method that
+// needs partner images takes them from the list after the group's first item, whatever
+// their names, moving `j` past them.
+class GroupBuilder {
+  public:
+    GroupBuilder(const engine::MenuCallback& redirector, const LayoutList& items, int end,
+                 bool adjustPressed, DeveloperSnippets& snippets)
+        : redirector_(redirector),
+          items_(items),
+          end_(end),
+          adjustPressed_(adjustPressed),
+          snippets_(snippets) {}
+
+    Built build(const std::string& prefix, const std::string& fileName, const std::string& handler,
+                int& j) {
+        j_ = &j;
+        if (prefix == "im") return picture(fileName);
+        if (prefix == "bi") return spriteButtonHalf(fileName, handler);
+        if (prefix == "b1") return oneImageButton(fileName, handler);
+        if (prefix == "b2") return pressedButton(fileName, handler);
+        if (prefix == "b3") return threeStateButton(fileName, handler);
+        if (prefix == "t2") return toggle(fileName, handler);
+        return {};
+    }
+
+  private:
+    const VQLayoutItem* nextPartner() {
+        if (++*j_ >= end_) {
+            engine::trace("Error, next image is greater than end index\n");
+            return nullptr;
+        }
+        return items_[*j_];
+    }
+
+    Built picture(const std::string& fileName) {
+        Built built;
+        built.sprite = createSpriteByName(fileName);
+        engine::trace("node is a sprite\n");
+        return built;
+    }
+
+    // Pairs: the first half shows, the second (the highlight) starts hidden.
+    Built spriteButtonHalf(const std::string& fileName, const std::string& handler) {
+        Built built;
+        built.sprite = createSpriteByName(fileName);
+        if (!secondHalf_) {
+            secondHalf_ = true;
+        } else {
+            if (built.sprite) built.sprite->setVisible(false);
+            secondHalf_ = false;
+            snippets_.addSpriteButton(handler, *j_);
+        }
+        return built;
+    }
+
+    Built oneImageButton(const std::string& fileName, const std::string& handler) {
+        Built built;
+        if (engine::Sprite* normal = createSpriteByName(fileName))
+            built.button = engine::MenuItemSprite::create(normal, nullptr, nullptr, redirector_);
+        snippets_.addButton(handler, *j_);
+        return built;
+    }
+
+    Built pressedButton(const std::string& fileName, const std::string& handler) {
+        const VQLayoutItem* item = items_[*j_];
+        engine::log("imageNamezzb2 : %s", item->imageName.c_str());
+        engine::Sprite* normal = createSpriteByName(fileName);
+        const VQLayoutItem* pressedItem = nextPartner();
+        if (!pressedItem) return stop();
+        engine::Sprite* pressed = spriteOf(pressedItem);
+        engine::trace("strFile: %s\n", fileNameOf(pressedItem->imageName).c_str());
+        engine::trace("btnDown: %p\n", static_cast<void*>(pressed));
+        if (adjustPressed_ && pressed) VQSceneMgr::adjustNode(pressed, pressedItem, item);
+        Built built;
+        if (normal)
+            built.button = engine::MenuItemSprite::create(normal, pressed, nullptr, redirector_);
+        snippets_.addButton(handler, *j_);
+        return built;
+    }
+
+    Built threeStateButton(const std::string& fileName, const std::string& handler) {
+        engine::Sprite* normal = createSpriteByName(fileName);
+        const VQLayoutItem* pressedItem = nextPartner();
+        if (!pressedItem) return stop();
+        engine::Sprite* pressed = spriteOf(pressedItem);
+        const VQLayoutItem* disabledItem = nextPartner();
+        if (!disabledItem) return stop();
+        engine::Sprite* disabled = spriteOf(disabledItem);
+        Built built;
+        if (normal)
+            built.button = engine::MenuItemSprite::create(normal, pressed, disabled, redirector_);
+        snippets_.addButton(handler, *j_);
+        return built;
+    }
+
+    Built toggle(const std::string& fileName, const std::string& handler) {
+        engine::Sprite* first = createSpriteByName(fileName);
+        const VQLayoutItem* secondItem = nextPartner();
+        if (!secondItem) return stop();
+        engine::Sprite* second = spriteOf(secondItem);
+        Built built;
+        if (first && second) {
+            std::vector<engine::MenuItem*> states = {
+                engine::MenuItemSprite::create(first, nullptr),
+                engine::MenuItemSprite::create(second, nullptr),
+            };
+            built.button = engine::MenuItemToggle::create(states, redirector_);
+        }
+        snippets_.addButton(handler, *j_);
+        return built;
+    }
+
+    static Built stop() {
+        Built built;
+        built.stop = true;
+        return built;
+    }
+
+    const engine::MenuCallback& redirector_;
+    const LayoutList& items_;
+    const int end_;
+    const bool adjustPressed_;
+    DeveloperSnippets& snippets_;
+    int* j_ = nullptr;
+    bool secondHalf_ = false;
+};
+
+}  // namespace
+
 void VQSceneMgr::initSpritesInNode(const engine::MenuCallback& redirector,
                                    const std::string& className, engine::Node* node,
                                    const LayoutList& items, int start, int end, int mode,
@@ -50,92 +189,26 @@ void VQSceneMgr::initSpritesInNode(const engine::MenuCallback& redirector,
     menu->setPosition(0, 0);
     menu->setAnchorPoint(engine::Vec2(0, 0));
     DeveloperSnippets snippets(className);
-    int spriteButtonHalf = 0;
+    GroupBuilder builder(redirector, items, end, adjustPressed, snippets);
 
     for (int j = start; j < end; ++j) {
         const VQLayoutItem* item = items[j];
         engine::log("imageNamezz : %s", item->imageName.c_str());
         const std::string fileName = fileNameOf(item->imageName);
         const std::string baseName = baseNameOf(fileName);
-        const std::string prefix = fileName.substr(0, 2);
         snippets.addTagDefinition(baseName, j);
-        const std::string handler = capitalised(baseName);
         engine::trace("strFile: %s\n", fileName.c_str());
 
-        // Partner images follow the group's first item whatever their names.
-        auto nextPartner = [&]() -> const VQLayoutItem* {
-            if (++j >= end) {
-                engine::trace("Error, next image is greater than end index\n");
-                return nullptr;
-            }
-            return items[j];
-        };
-
-        engine::Sprite* sprite = nullptr;
-        engine::MenuItem* button = nullptr;
-        if (prefix == "im") {
-            sprite = createSpriteByName(fileName);
-            engine::trace("node is a sprite\n");
-        } else if (prefix == "bi") {
-            sprite = createSpriteByName(fileName);
-            if (spriteButtonHalf == 0) {
-                spriteButtonHalf = 1;
-            } else {
-                if (sprite) sprite->setVisible(false);
-                spriteButtonHalf = 0;
-                snippets.addSpriteButton(handler, j);
-            }
-        } else if (prefix == "b1") {
-            if (engine::Sprite* normal = createSpriteByName(fileName)) {
-                button = engine::MenuItemSprite::create(normal, nullptr, nullptr, redirector);
-            }
-            snippets.addButton(handler, j);
-        } else if (prefix == "b2") {
-            engine::log("imageNamezzb2 : %s", item->imageName.c_str());
-            engine::Sprite* normal = createSpriteByName(fileName);
-            const VQLayoutItem* pressedItem = nextPartner();
-            if (!pressedItem) return;
-            engine::Sprite* pressed = spriteOf(pressedItem);
-            engine::trace("strFile: %s\n", fileNameOf(pressedItem->imageName).c_str());
-            engine::trace("btnDown: %p\n", static_cast<void*>(pressed));
-            if (adjustPressed && pressed) adjustNode(pressed, pressedItem, item);
-            if (normal) {
-                button = engine::MenuItemSprite::create(normal, pressed, nullptr, redirector);
-            }
-            snippets.addButton(handler, j);
-        } else if (prefix == "b3") {
-            engine::Sprite* normal = createSpriteByName(fileName);
-            const VQLayoutItem* pressedItem = nextPartner();
-            if (!pressedItem) return;
-            engine::Sprite* pressed = spriteOf(pressedItem);
-            const VQLayoutItem* disabledItem = nextPartner();
-            if (!disabledItem) return;
-            engine::Sprite* disabled = spriteOf(disabledItem);
-            if (normal) {
-                button = engine::MenuItemSprite::create(normal, pressed, disabled, redirector);
-            }
-            snippets.addButton(handler, j);
-        } else if (prefix == "t2") {
-            engine::Sprite* first = createSpriteByName(fileName);
-            const VQLayoutItem* secondItem = nextPartner();
-            if (!secondItem) return;
-            engine::Sprite* second = spriteOf(secondItem);
-            if (first && second) {
-                std::vector<engine::MenuItem*> states = {
-                    engine::MenuItemSprite::create(first, nullptr),
-                    engine::MenuItemSprite::create(second, nullptr),
-                };
-                button = engine::MenuItemToggle::create(states, redirector);
-            }
-            snippets.addButton(handler, j);
-        }
-
-        if (sprite) {
-            adjustNode(sprite, item, mode, windowSize);
-            node->addChild(sprite, 0, j);
-        } else if (button) {
-            adjustNode(button, item, mode, windowSize);
-            menu->addChild(button, j, j);
+        const Built built =
+            builder.build(fileName.substr(0, 2), fileName, capitalised(baseName), j);
+        // A group cut short by the range's end stops everything: no menu, no snippets.
+        if (built.stop) return;
+        if (built.sprite) {
+            adjustNode(built.sprite, item, mode, windowSize);
+            node->addChild(built.sprite, 0, j);
+        } else if (built.button) {
+            adjustNode(built.button, item, mode, windowSize);
+            menu->addChild(built.button, j, j);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -57,30 +58,55 @@ void tapCentreOf(ChildProcess& game, const json& box) {
     game.send("tap " + std::to_string(x) + " " + std::to_string(y));
 }
 
-TEST_F(EmbeddedJava, TurnStatesReachTheMatchScreenFromOtherThreads) {
-    ChildProcess game(
-        {PITCREW_TEST_BINARY, "--headless", "--script", "-", "--assets", PITCREW_TEST_ASSET_DIR,
-         "--settings", (dir_ / "settings.json").string(), "--log", (dir_ / "log.txt").string()},
-        {{"PITCREW_MATCH_FILE", (dir_ / "match.properties").string()}},
-        (dir_ / "stderr.txt").string());
+// pitcrew headless on standard input, with this test's settings and log files.
+std::vector<std::string> gameArgs(const fs::path& dir) {
+    return {PITCREW_TEST_BINARY,
+            "--headless",
+            "--script",
+            "-",
+            "--assets",
+            PITCREW_TEST_ASSET_DIR,
+            "--settings",
+            (dir / "settings.json").string(),
+            "--log",
+            (dir / "log.txt").string()};
+}
+
+// From the main menu to the match screen, then the random-player button.
+void askForARandomPlayer(ChildProcess& game) {
     game.send("wait 5");
-    json state = stateOf(game);
-    ASSERT_EQ(state.value("scene", ""), "QRN_MainMenuOrvek") << log();
+    const json state = stateOf(game);
+    ASSERT_EQ(state.value("scene", ""), "QRN_MainMenuOrvek");
     for (const auto& item : state.at("menus"))
         if (item.at("tag") == kMultiplayerButtonTag) tapCentreOf(game, item.at("box"));
     game.send("frames 2");
-    ASSERT_EQ(stateOf(game).value("scene", ""), "QRN_Multiplayer") << log();
-
+    ASSERT_EQ(stateOf(game).value("scene", ""), "QRN_Multiplayer");
     game.send("tap 480 420");  // the random-player button
+}
+
+// Frames until the manager's answer shows Pit Now (or `gaveUp` says the call was not made);
+// the last state.
+json untilPitNow(ChildProcess& game, const std::function<bool()>& gaveUp) {
     const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    json state;
     do {
         game.send("frames 1");
         state = stateOf(game);
-        if (state["multiplayer"].value("pitNowVisible", false)) break;
-        // Without a Java machine the call is not made, and no answer will ever come.
-        if (log().find("java call: openAppWarp (not made") != std::string::npos) break;
+        if (state["multiplayer"].value("pitNowVisible", false) || gaveUp()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < giveUp);
+    return state;
+}
+
+TEST_F(EmbeddedJava, TurnStatesReachTheMatchScreenFromOtherThreads) {
+    ChildProcess game(gameArgs(dir_),
+                      {{"PITCREW_MATCH_FILE", (dir_ / "match.properties").string()}},
+                      (dir_ / "stderr.txt").string());
+    ASSERT_NO_FATAL_FAILURE(askForARandomPlayer(game)) << log();
+    // Without a Java machine the call is not made, and no answer will ever come.
+    json state = untilPitNow(game, [this] {
+        return log().find("java call: openAppWarp (not made") != std::string::npos;
+    });
     const json match = state["multiplayer"];
     ASSERT_TRUE(match.value("pitNowVisible", false)) << log();
     EXPECT_EQ(match.value("opponentName", ""), "Speedy Sam");
@@ -105,24 +131,9 @@ TEST_F(EmbeddedJava, TurnStatesReachTheMatchScreenFromOtherThreads) {
 TEST_F(EmbeddedJava, TheMatchFileSitsBesideTheSettingsAndSpeaksInTheGamesLog) {
     const std::string damaged = "kind=random\n";
     std::ofstream(dir_ / "match.properties") << damaged;
-    ChildProcess game(
-        {PITCREW_TEST_BINARY, "--headless", "--script", "-", "--assets", PITCREW_TEST_ASSET_DIR,
-         "--settings", (dir_ / "settings.json").string(), "--log", (dir_ / "log.txt").string()},
-        {}, (dir_ / "stderr.txt").string());
-    game.send("wait 5");
-    json state = stateOf(game);
-    ASSERT_EQ(state.value("scene", ""), "QRN_MainMenuOrvek") << log();
-    for (const auto& item : state.at("menus"))
-        if (item.at("tag") == kMultiplayerButtonTag) tapCentreOf(game, item.at("box"));
-    game.send("frames 2");
-    game.send("tap 480 420");  // the random-player button
-    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
-    do {
-        game.send("frames 1");
-        state = stateOf(game);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (!state["multiplayer"].value("pitNowVisible", false) &&
-             std::chrono::steady_clock::now() < giveUp);
+    ChildProcess game(gameArgs(dir_), {}, (dir_ / "stderr.txt").string());
+    ASSERT_NO_FATAL_FAILURE(askForARandomPlayer(game)) << log();
+    json state = untilPitNow(game, [] { return false; });
     ASSERT_TRUE(state["multiplayer"].value("pitNowVisible", false)) << log();
     // While the machine runs: no performance-data file and no attach socket of this process.
     const std::string pid = std::to_string(game.pid());
@@ -150,16 +161,9 @@ TEST_F(EmbeddedJava, TheMatchFileSitsBesideTheSettingsAndSpeaksInTheGamesLog) {
 
 // A Java call that ran and threw is said once, as what it was (not also as a call not made).
 TEST_F(EmbeddedJava, ACallThatThrewIsOneLineSayingSo) {
-    ChildProcess game(
-        {PITCREW_TEST_BINARY, "--headless", "--script", "-", "--assets", PITCREW_TEST_ASSET_DIR,
-         "--settings", (dir_ / "settings.json").string(), "--log", (dir_ / "log.txt").string()},
-        {{"PITCREW_JAVA_CLASSES", PITCREW_THROWING_JAVA_CLASSES}}, (dir_ / "stderr.txt").string());
-    game.send("wait 5");
-    const json state = stateOf(game);
-    for (const auto& item : state.at("menus"))
-        if (item.at("tag") == kMultiplayerButtonTag) tapCentreOf(game, item.at("box"));
-    game.send("frames 2");
-    game.send("tap 480 420");  // the random-player button
+    ChildProcess game(gameArgs(dir_), {{"PITCREW_JAVA_CLASSES", PITCREW_THROWING_JAVA_CLASSES}},
+                      (dir_ / "stderr.txt").string());
+    ASSERT_NO_FATAL_FAILURE(askForARandomPlayer(game)) << log();
     game.send("frames 2");
     EXPECT_EQ(stateOf(game).value("scene", ""), "QRN_Multiplayer") << log();
     EXPECT_EQ(game.finish(), 0) << log();

@@ -20,6 +20,9 @@ class PictureDecoder {
     virtual ~PictureDecoder() = default;
     // False, with the reason in `reason`, when the file cannot be read or decoded.
     virtual bool decode(const std::string& path, Picture* out, std::string* reason) = 0;
+    // Called on a thread of the engine's own that decoded pictures, just before it ends, so
+    // what the decoder keeps per thread can be let go.
+    virtual void threadEnding() {}
 };
 
 // Draws text in the system's fonts for LabelTTF: a family name such as "Arial" is matched to

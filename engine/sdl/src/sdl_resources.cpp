@@ -29,7 +29,18 @@ void copyPixels(SDL_Surface* rgba, Picture* out) {
 
 }  // namespace
 
+// SDL keeps an error message per thread and gives it back only for threads it started
+// itself: a decoding thread of ours hands it back when it ends (else every worker that ever
+// met a damaged picture leaks it).
+namespace {
+struct SdlThreadStateRelease {
+    ~SdlThreadStateRelease() { SDL_TLSCleanup(); }
+};
+}  // namespace
+
 bool SdlPictureDecoder::decode(const std::string& path, Picture* out, std::string* reason) {
+    static thread_local SdlThreadStateRelease releaseAtThreadEnd;
+    (void)releaseAtThreadEnd;
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (loaded == nullptr) {
         *reason = IMG_GetError();
@@ -48,6 +59,10 @@ bool SdlPictureDecoder::decode(const std::string& path, Picture* out, std::strin
 
 SdlSystemFonts::SdlSystemFonts() = default;
 SdlSystemFonts::~SdlSystemFonts() = default;
+
+void SdlPictureDecoder::threadEnding() {
+    SDL_TLSCleanup();
+}
 
 bool SdlSystemFonts::lineHeight(const std::string& family, int points, int* height,
                                 std::string* error) {

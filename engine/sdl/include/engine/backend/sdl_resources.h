@@ -13,6 +13,8 @@ namespace engine {
 class SdlPictureDecoder : public PictureDecoder {
   public:
     bool decode(const std::string& path, Picture* out, std::string* reason) override;
+    // SDL keeps its error text per thread and frees it only when asked.
+    void threadEnding() override;
 };
 
 class GlyphCache;
