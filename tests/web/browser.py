@@ -45,12 +45,14 @@ def serve(folder):
         server.server_close()
 
 
-def start_chromium():
+def start_chromium(*extra_flags):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                  "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required",
                  "--disable-background-timer-throttling", "--window-size=1200,900"):
+        options.add_argument(flag)
+    for flag in extra_flags:
         options.add_argument(flag)
     # Chromium's sandbox cannot start as root; anyone else keeps it.
     if os.geteuid() == 0:

@@ -241,6 +241,21 @@ def test_failures(page, site):
     check("WebAssembly" in title, "no WebAssembly says %r" % title)
 
 
+def test_no_webgl(address):
+    driver = start_chromium("--disable-webgl", "--disable-3d-apis")
+    try:
+        page = Page(driver, address)
+        page.open()
+        title = page.wait_for("the no-WebGL message", lambda: page.js(
+            "return document.body.classList.contains('failed') && "
+            "document.getElementById('failure-title').textContent;"), timeout=20)
+        check("WebGL" in title, "a browser without WebGL says %r" % title)
+        check(not page.js("return document.body.classList.contains('started');"),
+              "the game started without WebGL")
+    finally:
+        driver.quit()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
@@ -278,7 +293,17 @@ def main():
                     pass
             finally:
                 driver.quit()
-    print("%d of %d browser cases passed" % (len(tests) - failures, len(tests)))
+        # This case needs a browser started without WebGL.
+        started = time.monotonic()
+        try:
+            test_no_webgl(address)
+            print("PASS  no WebGL (%.1f s)" % (time.monotonic() - started), flush=True)
+        except Exception:  # noqa: BLE001
+            failures += 1
+            print("FAIL  no WebGL", flush=True)
+            traceback.print_exc()
+    cases = len(tests) + 1
+    print("%d of %d browser cases passed" % (cases - failures, cases))
     return 1 if failures else 0
 
 
