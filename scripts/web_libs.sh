@@ -8,6 +8,7 @@
 # versions. The cache lives outside the build tree (PITCREW_WEB_CACHE, default
 # ~/.cache/pitcrew-web/), so a second build and a fresh clone reuse it.
 set -euo pipefail
+declare -F install_packages >/dev/null || source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 WEB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 WEB_CACHE="${PITCREW_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pitcrew-web}"
@@ -25,17 +26,10 @@ export NODE_PATH=/usr/share/nodejs
 
 web_log() { printf 'web: %s\n' "$*" >&2; }
 
+# Installs what the web build (and the packages named) needs, the way common.sh does.
 web_install_packages() {
-  local missing=()
-  for p in "${WEB_PACKAGES[@]}" "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  web_log "installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  local PACKAGES=("${WEB_PACKAGES[@]}" "$@")
+  install_packages
 }
 
 # A source list of our own with the deb-src line for the archive and suite the machine's

@@ -41,7 +41,7 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 #if defined(__EMSCRIPTEN__)
 // A page has no desktop opener; the web host installs the browser's own.
 bool launchDesktopOpener(const std::string& url) {
-    log("cannot open %s: no opener installed", url.c_str());
+    log("cannot open %s: a page has no %s, and no opener is installed", url.c_str(), kOpener);
     return false;
 }
 #else

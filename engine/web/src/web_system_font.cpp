@@ -1,10 +1,6 @@
 // System fonts in a browser: there is no fontconfig and no font folder to look in, so the
 // page ships one face (Liberation Sans, metric-compatible with Arial) with the assets and
 // every family maps to it.
-#include <map>
-#include <mutex>
-#include <utility>
-
 #include "engine/file_utils.h"
 #include "system_font.h"
 
@@ -14,25 +10,9 @@ namespace {
 constexpr const char* kShippedFace = "system-fonts/LiberationSans-Regular.ttf";
 }
 
-TTF_Font* systemFont(const std::string& family, int pointSize, std::string* error) {
-    static std::mutex mutex;
-    static auto* open = new std::map<std::pair<std::string, int>, TTF_Font*>;
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto key = std::make_pair(family, pointSize);
-    if (auto it = open->find(key); it != open->end()) return it->second;
-
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        *error = std::string("the font library did not start: ") + TTF_GetError();
-        return nullptr;
-    }
-    const std::string file = FileUtils::instance().fullPath(kShippedFace);
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pointSize);
-    if (!font) {
-        *error = "cannot open " + file + ": " + TTF_GetError();
-        return nullptr;
-    }
-    (*open)[key] = font;
-    return font;
+bool systemFontFile(const std::string& /*family*/, std::string* file, std::string* /*error*/) {
+    *file = FileUtils::instance().fullPath(kShippedFace);
+    return true;
 }
 
 }  // namespace engine
