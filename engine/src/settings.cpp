@@ -121,7 +121,7 @@ bool Settings::isDirty() const {
 
 void Settings::save() {
     std::unique_lock<std::mutex> lock(mutex_);
-    takeWrittenResults();
+    const bool changed = takeWrittenResults();
     if (path_.empty()) {  // a store that was never opened lives in memory only
         unwritten_.clear();
         handedOver_ = written_ = lastEdit_;
@@ -137,6 +137,7 @@ void Settings::save() {
     reports_.clear();
     lock.unlock();
     for (const std::string& line : lines) log("%s", line.c_str());
+    if (changed && storedChangeListener_) storedChangeListener_();
 }
 
 bool Settings::flush() {
@@ -151,12 +152,13 @@ bool Settings::flush() {
         if (!writerRunning_) startWriter(lock);
         waitForWriter(lock);
     }
-    takeWrittenResults();
+    const bool changed = takeWrittenResults();
     const bool ok = written_ == lastEdit_;
     std::vector<std::string> lines = std::move(reports_);
     reports_.clear();
     lock.unlock();
     for (const std::string& line : lines) log("%s", line.c_str());
+    if (changed && storedChangeListener_) storedChangeListener_();
     return ok;
 }
 
@@ -264,13 +266,20 @@ Settings::Written Settings::writeOnce(const std::string& path, std::vector<Edit>
     return pass;
 }
 
-void Settings::takeWrittenResults() {
-    if (!storedFresh_) return;
+bool Settings::takeWrittenResults() {
+    if (!storedFresh_) return false;
     // What the file holds now (other copies' keys included), with what is still to be
     // written on top, in order.
-    table_ = lastStored_;
-    for (const PendingEdit& pending : unwritten_) pending.edit(table_);
+    SettingsTable taken = lastStored_;
+    for (const PendingEdit& pending : unwritten_) pending.edit(taken);
     storedFresh_ = false;
+    const bool changed = taken.values() != table_.values();
+    table_ = std::move(taken);
+    return changed;
+}
+
+void Settings::setStoredChangeListener(std::function<void()> listener) {
+    storedChangeListener_ = std::move(listener);
 }
 
 }  // namespace engine

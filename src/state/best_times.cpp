@@ -136,3 +136,11 @@ void QRN_SharedClass::addNewTimeToRecord(float t) {
     for (int slot = 0; slot < kSlots; ++slot) engine::log("saving time : %f", bestTimes[slot]);
     hasSavedRecords = true;
 }
+
+void QRN_SharedClass::takeStoredBestTimes() {
+    const engine::Settings& settings = engine::Settings::instance();
+    if (!settings.getBool(kSavedFlagKey, false)) return;
+    const Table table = readTable(settings.table(), nullptr);
+    std::copy(table.begin(), table.end(), bestTimes);
+    hasSavedRecords = true;
+}

@@ -1,5 +1,7 @@
 #include "state/shared_class.h"
 
+#include "engine/settings.h"
+
 QRN_SharedClass* QRN_SharedClass::sharedInstance() {
     // Lives as long as the process: every screen reaches the same object.
     static QRN_SharedClass* instance = [] {
@@ -13,6 +15,9 @@ QRN_SharedClass* QRN_SharedClass::sharedInstance() {
 bool QRN_SharedClass::init() {
     if (!Layer::init()) return false;
     setStartValues();
+    // Another copy of the game stored times meanwhile: the table a save wrote (every copy's
+    // times) becomes this copy's table.
+    engine::Settings::instance().setStoredChangeListener([this] { takeStoredBestTimes(); });
     return true;
 }
 

@@ -42,6 +42,8 @@ class QRN_SharedClass : public engine::Layer {
     void saveValuesFromSaveFile();
     // Inserts `t` before the first slot that is not better, then saves the whole table.
     void addNewTimeToRecord(float t);
+    // The table as the settings store holds it now, quietly (nothing when none was saved).
+    void takeStoredBestTimes();
     // Writes the time text of `t` ("%d:%02d.%03d" from one minute on, "  %02d.%03d" below)
     // into `buffer` of `size` bytes; never writes past it.
     static void convertToTime(char* buffer, std::size_t size, float t);

@@ -80,4 +80,36 @@ TEST(SharedSettings, StopsFinishedByCopiesAtOnceAllEnterTheTable) {
     fs::remove_all(dir);
 }
 
+// A copy that finishes a stop after another copy stored a time takes the merged table (both
+// times) as its own, not only its older table with its new time.
+TEST(SharedSettings, TheTableASaveWroteBecomesThisCopysTable) {
+    char pattern[] = "/tmp/pitcrew-shared-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const std::string path = (dir / "settings.json").string();
+    engine::LogSink old = engine::setLogSink([](const std::string&) {});
+    engine::Settings& settings = engine::Settings::instance();
+    settings.open(path);
+    QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
+    shared->resetForTests();
+    shared->loadValuesFromSaveFile();
+
+    // The other copy's save, while this one plays.
+    {
+        engine::Settings other;
+        other.open(path);
+        other.setBool("bHasSavedRecords", true);
+        other.setFloat("bestTime0", 5.5f);
+        ASSERT_TRUE(other.flush());
+    }
+    shared->addNewTimeToRecord(9.25f);
+    ASSERT_TRUE(settings.flush());
+    const float e = QRN_SharedClass::kEmptySlot;
+    EXPECT_EQ(std::vector<float>(shared->bestTimes, shared->bestTimes + 7),
+              (std::vector<float>{5.5f, 9.25f, e, e, e, e, e}));
+    settings.open("");
+    engine::setLogSink(old);
+    fs::remove_all(dir);
+}
+
 }  // namespace

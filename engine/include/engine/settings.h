@@ -66,6 +66,11 @@ class Settings {
     // this thread and later on the writer's, against the stored table.
     void edit(Edit edit);
 
+    // Called on the game thread (from save() or flush()) when the table a write produced
+    // differs from what this copy held: another copy of the game had stored something
+    // meanwhile. Lets the game take the merged table as its own.
+    void setStoredChangeListener(std::function<void()> listener);
+
     // True while some edit is not yet in the file.
     bool isDirty() const;
     // Takes in the table the writer thread last wrote (what other copies stored included),
@@ -92,8 +97,9 @@ class Settings {
     void writerLoop();
     Written writeOnce(const std::string& path, std::vector<Edit> edits, SettingsTable base) const;
     void waitForWriter(std::unique_lock<std::mutex>& lock);
-    // Game thread: takes in what the writer finished (the stored table, its log lines).
-    void takeWrittenResults();
+    // Game thread: takes in what the writer finished (the stored table, its log lines); true
+    // when that changed the values.
+    bool takeWrittenResults();
 
     std::string path_;
     SettingsTable table_;         // game thread: what the game reads
@@ -108,6 +114,7 @@ class Settings {
     std::uint64_t written_ = 0;           // edits up to this number are in the file
     SettingsTable lastStored_;            // the table the file held after our last read/write
     bool storedFresh_ = false;            // lastStored_ changed since the game thread took it
+    std::function<void()> storedChangeListener_;  // game thread only
     bool lastPassFailed_ = false;
     std::chrono::steady_clock::time_point failedAt_;
     std::string lastReport_;            // so a failing disk is reported once, not every frame
