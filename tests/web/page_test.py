@@ -96,6 +96,8 @@ def test_whole_stop_and_reload(page, shot):
     player = StopPlayer(page, shot=shot)
     final = player.play()
     check(player.two_finger_checked, "the stop never needed two fingers")
+    errors = [e["message"] for e in page.driver.get_log("browser") if e["level"] == "SEVERE"]
+    check(not errors, "the console has errors after a stop: %r" % errors[:5])
     texts = final["results"]["labels"]
     check(len(texts) == 7 and all(t.strip() for t in texts), "results overlay texts %r" % texts)
     total = final["game"]["totalTime"]
