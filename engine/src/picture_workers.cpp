@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "thread_support.h"
+
 namespace engine::detail {
 
 bool PictureJob::take(Picture* out, std::string* reason) {
@@ -53,6 +55,11 @@ class PictureWorkers {
     }
 
     void add(std::shared_ptr<PictureJob> job) {
+#if ENGINE_NO_THREADS
+        // No worker to hand it to: it is decoded now, before the caller goes on.
+        job->run();
+        return;
+#endif
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (threads_.empty()) start();

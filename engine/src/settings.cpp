@@ -5,6 +5,7 @@
 #include "atomic_file.h"
 #include "engine/log.h"
 #include "settings_file.h"
+#include "thread_support.h"
 
 namespace engine {
 
@@ -128,7 +129,7 @@ void Settings::save() {
                !(lastPassFailed_ &&
                  std::chrono::steady_clock::now() - failedAt_ < kRetryAfterFailure)) {
         handedOver_ = lastEdit_;
-        startWriter();
+        startWriter(lock);
     } else if (writerRunning_) {
         handedOver_ = lastEdit_;  // the running pass takes these next
     }
@@ -148,7 +149,7 @@ bool Settings::flush() {
     }
     handedOver_ = lastEdit_;
     if (written_ < lastEdit_) {
-        if (!writerRunning_) startWriter();
+        if (!writerRunning_) startWriter(lock);
         waitForWriter(lock);
     }
     const bool changed = takeWrittenResults();
@@ -173,11 +174,21 @@ void Settings::clearInMemory() {
 
 // --- the writer thread (everything below runs with mutex_ held unless it says otherwise) --
 
-void Settings::startWriter() {
+void Settings::startWriter(std::unique_lock<std::mutex>& lock) {
+#if ENGINE_NO_THREADS
+    // The pass runs here. In a page the file lives in memory (the page copies it to the
+    // browser's storage), so it is quick.
+    writerRunning_ = true;
+    lock.unlock();
+    writerLoop();
+    lock.lock();
+#else
+    (void)lock;
     // A writer that said it is done has left the lock behind; it only has to return.
     if (writer_.joinable()) writer_.join();
     writerRunning_ = true;
     writer_ = std::thread(&Settings::writerLoop, this);
+#endif
 }
 
 void Settings::waitForWriter(std::unique_lock<std::mutex>& lock) {

@@ -38,6 +38,13 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page has no desktop opener; the web host installs the browser's own.
+bool launchDesktopOpener(const std::string& url) {
+    log("cannot open %s: a page has no %s, and no opener is installed", url.c_str(), kOpener);
+    return false;
+}
+#else
 // The opener is not waited for; a thread reaps it so it never lingers as a zombie. It gets
 // none of our standard streams: in headless mode standard output carries the state lines and
 // standard input the script, which a chatty or reading opener would spoil.
@@ -64,6 +71,7 @@ bool launchDesktopOpener(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 // What may be shown of a refused address in one log line.
 std::string printable(const std::string& url) {

@@ -92,7 +92,8 @@ class Settings {
     };
     struct Written;  // one pass of the writer, filled in on its thread
 
-    void startWriter();
+    // Called with mutex_ held through `lock`.
+    void startWriter(std::unique_lock<std::mutex>& lock);
     void writerLoop();
     Written writeOnce(const std::string& path, std::vector<Edit> edits, SettingsTable base) const;
     void waitForWriter(std::unique_lock<std::mutex>& lock);

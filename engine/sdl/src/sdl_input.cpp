@@ -24,7 +24,7 @@ int SdlTouchInput::allocateFingerId() const {
     int id = kFirstFingerId;
     auto taken = [&](int candidate) {
         return std::any_of(fingers_.begin(), fingers_.end(),
-                           [&](const auto& f) { return f.second == candidate; });
+                           [&](const auto& f) { return f.second.id == candidate; });
     };
     while (taken(id)) ++id;
     return id;
@@ -51,20 +51,20 @@ std::optional<TouchEvent> SdlTouchInput::translate(const SDL_Event& e) {
             return TouchEvent{TouchPhase::Ended, fromWindow(kMouseId, e.button.x, e.button.y)};
         case SDL_FINGERDOWN: {
             if (fingers_.count(e.tfinger.fingerId)) return std::nullopt;
-            int id = allocateFingerId();
-            fingers_[e.tfinger.fingerId] = id;
-            return TouchEvent{TouchPhase::Began, fromNormalised(id, e.tfinger.x, e.tfinger.y)};
+            TouchPoint p = fromNormalised(allocateFingerId(), e.tfinger.x, e.tfinger.y);
+            fingers_[e.tfinger.fingerId] = p;
+            return TouchEvent{TouchPhase::Began, p};
         }
         case SDL_FINGERMOTION: {
             auto it = fingers_.find(e.tfinger.fingerId);
             if (it == fingers_.end()) return std::nullopt;
-            return TouchEvent{TouchPhase::Moved,
-                              fromNormalised(it->second, e.tfinger.x, e.tfinger.y)};
+            it->second = fromNormalised(it->second.id, e.tfinger.x, e.tfinger.y);
+            return TouchEvent{TouchPhase::Moved, it->second};
         }
         case SDL_FINGERUP: {
             auto it = fingers_.find(e.tfinger.fingerId);
             if (it == fingers_.end()) return std::nullopt;
-            int id = it->second;
+            int id = it->second.id;
             fingers_.erase(it);
             return TouchEvent{TouchPhase::Ended, fromNormalised(id, e.tfinger.x, e.tfinger.y)};
         }
@@ -76,6 +76,20 @@ std::optional<TouchEvent> SdlTouchInput::translate(const SDL_Event& e) {
 void SdlTouchInput::forgetAll() {
     mouseDown_ = false;
     fingers_.clear();
+}
+
+std::optional<TouchPoint> SdlTouchInput::forgetFinger(SDL_FingerID finger) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return std::nullopt;
+    TouchPoint last = it->second;
+    fingers_.erase(it);
+    return last;
+}
+
+std::vector<SDL_FingerID> SdlTouchInput::fingerIds() const {
+    std::vector<SDL_FingerID> ids;
+    for (const auto& f : fingers_) ids.push_back(f.first);
+    return ids;
 }
 
 void deliverTouch(const TouchEvent& event) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/director.h"
 
@@ -31,6 +32,11 @@ class SdlTouchInput {
     std::optional<TouchEvent> translate(const SDL_Event& event);
     // Forgets every touch still down (the director has cancelled them).
     void forgetAll();
+    // Forgets one finger the system took away; its touch id and last point, so the caller
+    // can cancel that touch. Nothing for a finger that is not down.
+    std::optional<TouchPoint> forgetFinger(SDL_FingerID finger);
+    // The fingers down now, by their SDL id.
+    std::vector<SDL_FingerID> fingerIds() const;
     bool anyDown() const { return mouseDown_ || !fingers_.empty(); }
 
   private:
@@ -40,7 +46,8 @@ class SdlTouchInput {
 
     int windowW_ = 1, windowH_ = 1, pixelW_ = 1, pixelH_ = 1;
     bool mouseDown_ = false;
-    std::map<SDL_FingerID, int> fingers_;
+    // Each finger down: its touch and where it was last.
+    std::map<SDL_FingerID, TouchPoint> fingers_;
 };
 
 // Hands a touch to the director as a set of one.

@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+"""Figures of the web build in headless Chromium at a phone's size (844x390 at pixel ratio 3),
+as a phone player gets them: page load to the first frame of the splash, the download (wasm,
+script and asset package, compressed as a web server would send them), the browser's frame
+intervals over a whole stop played through touches, and the wasm heap's peak.
+
+Usage: web_bench.py SITE_DIR [--runs N]   (prints a Markdown table)"""
+
+import argparse
+import datetime
+import gzip
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+
+from browser import PHONE, Page, serve, start_chromium  # noqa: E402
+from stop_player import StopPlayer  # noqa: E402
+
+DOWNLOADED = ("index.html", "page.css", "page.js", "match_manager.js", "pitcrew.js",
+              "pitcrew.wasm", "pitcrew.data")
+DOWNLOAD_GOAL = 5 * 1024 * 1024
+# Frame intervals are recorded in the page from requestAnimationFrame, so the recording
+# itself costs one timestamp a frame.
+RECORD_FRAMES = """
+window.pitcrewBench = {stamps: []};
+(function tick(t) { window.pitcrewBench.stamps.push(t); requestAnimationFrame(tick); })(performance.now());
+"""
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    k = (len(ordered) - 1) * p / 100
+    lo, hi = int(k), min(int(k) + 1, len(ordered) - 1)
+    return ordered[lo] + (ordered[hi] - ordered[lo]) * (k - lo)
+
+
+def spread(values, unit, digits=1):
+    if len(values) == 1:
+        return "%.*f %s (1 run)" % (digits, values[0], unit)
+    return "median %.*f %s, min %.*f, max %.*f (%d runs)" % (
+        digits, statistics.median(values), unit, digits, min(values), digits, max(values), len(values))
+
+
+def compressed_sizes(site):
+    sizes = {}
+    for name in DOWNLOADED:
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        sizes[name] = (len(data), len(gzip.compress(data, compresslevel=6)))
+    return sizes
+
+
+def load_to_splash(page):
+    page.open()
+    page.wait_for_game()
+    page.wait_for("the first frame", lambda: page.js("return window.pitcrew.firstFrameAt;"))
+    scene = page.state()["scene"]
+    return page.js("return window.pitcrew.firstFrameAt;"), scene
+
+
+def idle_intervals(page, seconds=4):
+    """Frame intervals on the main menu with nobody touching and nothing read: what drawing
+    alone costs at this pixel ratio."""
+    page.open()
+    page.wait_for("the main menu", lambda: (page.state() or {}).get("scene") == "QRN_MainMenuOrvek")
+    page.js(RECORD_FRAMES)
+    page.driver.execute_async_script(
+        "setTimeout(arguments[arguments.length - 1], %d);" % int(seconds * 1000))
+    stamps = page.js("return window.pitcrewBench.stamps;")
+    return [b - a for a, b in zip(stamps, stamps[1:])]
+
+
+def played_stop(page):
+    page.open()
+    page.wait_for_game()
+    player = StopPlayer(page)
+    player.start_from_menu()
+    page.wait_for("the stop's start", lambda: (page.state().get("game") or {}).get("bPitStarted"))
+    page.js(RECORD_FRAMES)
+    final = player.play(from_menu=False)
+    stamps = page.js("return window.pitcrewBench.stamps;")
+    intervals = [b - a for a, b in zip(stamps, stamps[1:])]
+    return intervals, final, page.js("return window.pitcrew.heapBytes();")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--runs", type=int, default=5, help="page loads measured")
+    args = parser.parse_args()
+
+    sizes = compressed_sizes(args.site)
+    raw = sum(s[0] for s in sizes.values())
+    packed = sum(s[1] for s in sizes.values())
+    loads, scenes = [], set()
+    with serve(args.site) as address:
+        for _ in range(args.runs):
+            driver = start_chromium()
+            try:
+                at, scene = load_to_splash(Page(driver, address))
+                loads.append(at)
+                scenes.add(scene)
+            finally:
+                driver.quit()
+        driver = start_chromium()
+        try:
+            intervals, final, heap = played_stop(Page(driver, address))
+        finally:
+            driver.quit()
+        idle = {}
+        for ratio in (3, 1):
+            driver = start_chromium()
+            try:
+                page = Page(driver, address)
+                page.set_viewport({**PHONE, "deviceScaleFactor": ratio})
+                idle[ratio] = idle_intervals(page)
+            finally:
+                driver.quit()
+
+    median = statistics.median(intervals)
+    p99 = percentile(intervals, 99)
+    ratio = p99 / median
+    mb = 1024 * 1024
+    rows = [
+        ("Page load to the first frame (%s), served from 127.0.0.1" % "/".join(sorted(scenes)),
+         spread(loads, "ms", 0), "-", "-"),
+        ("Download, gzip -6: wasm + script + assets + page",
+         "%.2f MB (%.2f MB uncompressed; wasm %.2f MB, assets %.2f MB)" % (
+             packed / mb, raw / mb, sizes["pitcrew.wasm"][1] / mb, sizes["pitcrew.data"][1] / mb),
+         "< 5 MB", "met" if packed < DOWNLOAD_GOAL else "MISSED"),
+        ("Whole stop (touches), requestAnimationFrame intervals",
+         "median %.1f ms, p99 %.1f ms, max %.1f ms; p99 / median %.2f (%d frames, stop %s)" % (
+             median, p99, max(intervals), ratio, len(intervals), final["results"]["labels"][0].strip()),
+         "p99 ≤ 1.5 × median", "met" if ratio <= 1.5 else "MISSED"),
+        ("Main menu, nobody touching: requestAnimationFrame intervals at pixel ratio 3 / 1",
+         " / ".join("median %.1f ms, p99 %.1f ms" % (statistics.median(idle[r]), percentile(idle[r], 99))
+                    for r in (3, 1)), "-", "-"),
+        ("wasm heap peak (memory never shrinks: its size after the stop)",
+         "%.1f MB" % (heap / mb), "-", "-"),
+    ]
+    print("### Web build (headless Chromium, 844x390 at pixel ratio 3)")
+    print()
+    print("Machine: %d cores, %s, Chromium from Debian, software WebGL (SwiftShader)." % (
+        os.cpu_count(), datetime.datetime.now(datetime.timezone.utc).isoformat(timespec="seconds")))
+    print()
+    print("| Figure | Measured | Goal | Met |")
+    print("|---|---|---|---|")
+    for row in rows:
+        print("| %s |" % " | ".join(row))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl_input.h"
+#include "engine/backend/sdl_renderer.h"
+#include "engine/frame_clock.h"
+
+namespace engine {
+
+// Counts of the touches handed to the director, for a page's test hook.
+struct TouchCounts {
+    long began = 0, ended = 0, cancelled = 0;
+    int active = 0;
+};
+
+// The game in a browser page: SDL's canvas window with its WebGL renderer, run one frame per
+// animation frame of the browser. The canvas' backing store follows the device's pixel ratio
+// and the page's size. The page tells it when it goes out of sight (hidden, or a phone held
+// upright) and when the browser takes a finger away.
+class WebWindow {
+  public:
+    // Null, with the reason in `error`, when the canvas or its renderer cannot be made.
+    static std::unique_ptr<WebWindow> create(const std::string& title, std::string* error);
+    ~WebWindow();
+    WebWindow(const WebWindow&) = delete;
+    WebWindow& operator=(const WebWindow&) = delete;
+
+    using SurfaceStarted = std::function<void(int pixelWidth, int pixelHeight)>;
+    // Called after every frame is drawn (the host's chance to tell the page things).
+    using FrameDrawn = std::function<void()>;
+    // Called once, when the director ends (the browser's loop has stopped).
+    using Ended = std::function<void()>;
+    // Starts the browser's frame loop and returns at once: frames run from the page's event
+    // loop while this object lives.
+    void start(SurfaceStarted surfaceStarted, FrameDrawn frameDrawn, Ended ended);
+
+    // The page went out of sight (true) or came back (false): the application's background
+    // and foreground, every touch cancelled; time away is not played.
+    void setBackground(bool away);
+    // The browser took this finger (its touch identifier) away, or it left the canvas.
+    void cancelFinger(long fingerId);
+    const TouchCounts& touchCounts() const { return counts_; }
+
+  private:
+    WebWindow() = default;
+    static void frameThunk(void* self);
+    void frame();
+    void handle(const SDL_Event& event);
+    void deliver(const TouchEvent& touch);
+    void updateSizes();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    SdlTouchInput input_;
+    FrameClock clock_{1000};
+    SurfaceStarted surfaceStarted_;
+    FrameDrawn frameDrawn_;
+    Ended ended_;
+    TouchCounts counts_;
+    int pixelW_ = 0, pixelH_ = 0;
+    bool away_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/backend/web_window.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint64_t kMicrosecondsPerSecond = 1000000;
+
+std::uint64_t nowMicroseconds() {
+    return std::uint64_t(emscripten_get_now() * 1000.0);
+}
+
+}  // namespace
+
+std::unique_ptr<WebWindow> WebWindow::create(const std::string& title, std::string* error) {
+    // Fingers arrive as fingers; SDL's mouse echo of them (and the browser's own) is ignored
+    // by the touch input, and SDL must not make touches from the mouse either.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Keyboard events stay with the page unless the canvas has focus.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<WebWindow> w(new WebWindow());
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    // Resizable with an outside size: SDL follows the canvas' CSS box, and high-density
+    // screens get a backing store of CSS size times the pixel ratio.
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  cssW > 0 ? int(cssW) : 960, cssH > 0 ? int(cssH) : 640,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w->window_ == nullptr) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (w->sdlRenderer_ == nullptr) {
+        if (error) *error = std::string("no WebGL renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0) log("web: drawing with %s", info.name);
+    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    return w;
+}
+
+WebWindow::~WebWindow() {
+    emscripten_cancel_main_loop();
+    if (renderer_ && Director::instance().getRenderer() == renderer_.get()) {
+        Director::instance().setRenderer(nullptr);
+    }
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void WebWindow::start(SurfaceStarted surfaceStarted, FrameDrawn frameDrawn, Ended ended) {
+    surfaceStarted_ = std::move(surfaceStarted);
+    frameDrawn_ = std::move(frameDrawn);
+    ended_ = std::move(ended);
+    Director::instance().setRenderer(renderer_.get());
+    updateSizes();
+    surfaceStarted_(pixelW_, pixelH_);
+    clock_ = FrameClock(kMicrosecondsPerSecond);
+    // 0 frames a second: the browser's animation frames pace it; 0: start() returns.
+    emscripten_set_main_loop_arg(&WebWindow::frameThunk, this, 0, 0);
+}
+
+void WebWindow::frameThunk(void* self) {
+    static_cast<WebWindow*>(self)->frame();
+}
+
+void WebWindow::frame() {
+    Director& director = Director::instance();
+    SDL_Event event;
+    while (!director.isEnded() && SDL_PollEvent(&event)) handle(event);
+    if (!director.isEnded()) {
+        director.mainLoop(float(clock_.tick(nowMicroseconds())));
+        SDL_RenderPresent(sdlRenderer_);
+        if (frameDrawn_) frameDrawn_();
+    }
+    if (director.isEnded()) {
+        emscripten_cancel_main_loop();
+        director.setRenderer(nullptr);
+        if (ended_) ended_();
+    }
+}
+
+void WebWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED) {
+                updateSizes();
+            }
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // A lost WebGL context: the device copies are gone, the game's state is not.
+            renderer_->invalidateTextures();
+            updateSizes();
+            surfaceStarted_(pixelW_, pixelH_);
+            return;
+        default:
+            if (away_) return;
+            if (std::optional<TouchEvent> touch = input_.translate(event)) deliver(*touch);
+    }
+}
+
+void WebWindow::deliver(const TouchEvent& touch) {
+    switch (touch.phase) {
+        case TouchPhase::Began:
+            ++counts_.began;
+            ++counts_.active;
+            break;
+        case TouchPhase::Ended:
+            ++counts_.ended;
+            --counts_.active;
+            break;
+        case TouchPhase::Cancelled:
+            ++counts_.cancelled;
+            --counts_.active;
+            break;
+        case TouchPhase::Moved:
+            break;
+    }
+    deliverTouch(touch);
+}
+
+void WebWindow::updateSizes() {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    input_.setSizes(ww, wh, pw, ph);
+    if (pw == pixelW_ && ph == pixelH_) return;
+    pixelW_ = pw;
+    pixelH_ = ph;
+    Director::instance().setFrameSize(float(pw), float(ph));
+}
+
+void WebWindow::setBackground(bool away) {
+    if (away == away_) return;
+    away_ = away;
+    Application* app = Application::getInstance();
+    if (away) {
+        for (SDL_FingerID id : input_.fingerIds()) cancelFinger(long(id));
+        Director::instance().cancelAllTouches();
+        input_.forgetAll();
+        counts_.active = 0;
+        if (app) app->applicationDidEnterBackground();
+    } else {
+        if (app) app->applicationWillEnterForeground();
+        clock_.restart();
+    }
+}
+
+void WebWindow::cancelFinger(long fingerId) {
+    if (std::optional<TouchPoint> last = input_.forgetFinger(SDL_FingerID(fingerId))) {
+        deliver(TouchEvent{TouchPhase::Cancelled, *last});
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// pitcrew.wasm: the game in a browser page. The page (index.html, page.js) loads it, keeps
+// the saves in the browser's storage and tells it when it goes out of sight; this file
+// starts the game on the page's canvas and gives the page its few entry points.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app_entry.h"
+#include "app/state_report.h"
+#include "engine/audio.h"
+#include "engine/backend/sdl_audio.h"
+#include "engine/backend/sdl_resources.h"
+#include "engine/backend/web_window.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "engine/web.h"
+#include "multiplayer/turn_state_intake.h"
+
+// Empty; see sdl_js_deps.js.
+extern "C" void pitcrew_link_sdl_helpers();
+
+namespace {
+
+// Where the page's loader puts the asset package and mounts the browser's storage.
+constexpr const char* kAssetDir = "/assets";
+constexpr const char* kSettingsPath = "/persist/settings.json";
+
+std::unique_ptr<engine::WebWindow> theWindow;
+
+// The settings store writes a new file and renames it over the old one, so every save shows
+// as a new inode: the page copies the folder to the browser's storage then.
+struct FileMark {
+    ino_t inode = 0;
+    off_t size = -1;
+    bool operator!=(const FileMark& o) const { return inode != o.inode || size != o.size; }
+};
+
+FileMark markOf(const char* path) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return {};
+    return {st.st_ino, st.st_size};
+}
+
+void frameDrawn() {
+    static bool first = true;
+    static FileMark settingsMark = markOf(kSettingsPath);
+    if (first) {
+        first = false;
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
+    const FileMark now = markOf(kSettingsPath);
+    if (now != settingsMark) {
+        settingsMark = now;
+        EM_ASM({
+            if (Module.onSettingsWritten) Module.onSettingsWritten();
+        });
+    }
+}
+
+void gameEnded() {
+    EM_ASM({
+        if (Module.onGameEnded) Module.onGameEnded();
+    });
+}
+
+bool openInNewTab(const std::string& url) {
+    return EM_ASM_INT({ return Module.openAddress(UTF8ToString($0)) ? 1 : 0; }, url.c_str()) != 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The test hook's `state`: the same JSON object the headless host prints for `state`.
+EMSCRIPTEN_KEEPALIVE const char* pitcrew_state_json() {
+    static std::string text;
+    text = pitcrew::describeState().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return text.c_str();
+}
+
+// Touches handed to the game so far, for the test hook.
+EMSCRIPTEN_KEEPALIVE const char* pitcrew_touch_counts() {
+    static std::string text;
+    engine::TouchCounts c = theWindow ? theWindow->touchCounts() : engine::TouchCounts{};
+    text = nlohmann::json{{"began", c.began},
+                          {"ended", c.ended},
+                          {"cancelled", c.cancelled},
+                          {"active", c.active}}
+               .dump();
+    return text.c_str();
+}
+
+// The multiplayer manager's turn state: a JSON array of the fifteen strings in the Java
+// callback's parameter order.
+EMSCRIPTEN_KEEPALIVE void pitcrew_turn_state(const char* json) {
+    pitcrew::TurnState state;
+    std::string error;
+    if (!pitcrew::parseTurnStateJson(json ? json : "", state, error)) {
+        engine::log("turn state from the page dropped: %s", error.c_str());
+        return;
+    }
+    pitcrew::deliverTurnState(std::move(state));
+}
+
+EMSCRIPTEN_KEEPALIVE void pitcrew_set_background(int away) {
+    if (theWindow) theWindow->setBackground(away != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void pitcrew_cancel_finger(double fingerId) {
+    if (theWindow) theWindow->cancelFinger(long(fingerId));
+}
+
+}  // extern "C"
+
+int main() {
+    pitcrew_link_sdl_helpers();
+    // Pictures through SDL_image; system fonts through the face shipped with the assets.
+    engine::installSdlResourceHooks();
+    engine::FileUtils::instance().setAssetRoot(kAssetDir);
+    engine::Settings::instance().open(kSettingsPath);
+    engine::setUrlOpener(openInNewTab);
+    // The browser starts sound only after a touch; until the page resumes it the mixer
+    // plays into a suspended context, silently.
+    engine::installAudio(false);
+
+    std::string error;
+    theWindow = engine::WebWindow::create("Pit Crew", &error);
+    if (!theWindow) {
+        engine::log("web: cannot draw on the page: %s", error.c_str());
+        EM_ASM({ Module.onStartFailed(UTF8ToString($0)); }, error.c_str());
+        return 1;
+    }
+    theWindow->start([](int w, int h) { pitcrew::rendererStarted(w, h); }, frameDrawn, gameEnded);
+    EM_ASM({ Module.onGameStarted(); });
+    return 0;
+}
