@@ -113,8 +113,8 @@ TEST_F(PictureLoading, PreloadedPicturesOutlivePurgesAndAreNotReadAgain) {
 
 // The renderer that draws the frames keeps the only copy of a picture once it has settled
 // (a second without needing the memory copy), a sheet page whose parts are drawn as they
-// stand as well as a whole picture; an off-screen renderer leaves every copy. A released copy is read again from the
-// file when asked for.
+// stand as well as a whole picture; an off-screen renderer leaves every copy. A released copy is
+// read again from the file when asked for.
 TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
     constexpr int kSettleFrames = 61;
     picture("drawn.png", 16, 8);
