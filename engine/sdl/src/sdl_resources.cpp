@@ -111,6 +111,11 @@ bool SdlSystemFonts::renderWhole(const std::string& family, int points, const st
 }
 
 void installSdlResourceHooks() {
+    // SDL works out the CPU's features on first use, and not safely from two threads at once:
+    // a decoding thread's blit racing the audio code's first conversion could leave SSE2 unset
+    // for good, and every sound then failed to convert. Settle it here, before any decoding
+    // thread exists.
+    SDL_HasSSE2();
     setPictureDecoder(std::make_unique<SdlPictureDecoder>());
     setSystemFonts(std::make_unique<SdlSystemFonts>());
 }
