@@ -262,25 +262,6 @@ RefPtr<Texture> quartersTexture() {
 using Rgb = std::array<int, 3>;
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
-// A picture is held on the device as it is drawn: drawn only mirrored, by its mirrored copy
-// alone; drawn upright as well, by both.
-TEST_F(SoftwareTarget, APictureDrawnOnlyMirroredHasNoUprightDeviceCopy) {
-    open(960, 640);
-    RefPtr<Texture> t = quartersTexture();
-    const std::size_t before = Texture::deviceBytes(), bytes = t->byteSize();
-    const Color4B opaque(255, 255, 255, 255);
-    const Quad mirrored{
-        t, {{0, 0, 1, 1}, {200, 0, 0, 1}, {0, 200, 1, 0}, {200, 200, 0, 0}}, opaque};
-    frame({mirrored});
-    EXPECT_EQ(Texture::deviceBytes(), before + bytes);
-    EXPECT_EQ(pixel(50, 590), kWhite);
-    frame({mirrored, quad(t, 300, 0, 500, 200)});
-    EXPECT_EQ(Texture::deviceBytes(), before + 2 * bytes);
-    EXPECT_EQ(pixel(350, 590), kBlue);
-    t.reset();
-    EXPECT_EQ(Texture::deviceBytes(), before);
-}
-
 TEST_F(SoftwareTarget, TurnedAndMirroredPicturesLandAsShown) {
     open(960, 640);
     RefPtr<Texture> t = quartersTexture();

@@ -135,7 +135,7 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::releaseSettledPixels() {
     if (!releasesUploadedPixels_) return;
     for (auto& [uid, entry] : textures_) {
-        if (!entry.drawable || !entry.source || entry.copiesOfParts) continue;
+        if (!entry.texture || !entry.source || entry.copiesOfParts) continue;
         if (frames_ - entry.lastPixelUse < kSettleFrames || !entry.source->pixelsAtHand()) continue;
         entry.source->releasePixels();
     }
@@ -152,32 +152,20 @@ SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
     const int w = texture.pixelsWide(), h = texture.pixelsHigh();
     const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (w > 0 && h > 0 && pixels.size() >= std::size_t(w) * h * 4) {
-        entry.drawable = true;
-        entry.opacity = std::make_shared<OpacityMap>(pixels, w, h);
+        entry.texture = upload(sdl_, pixels.data(), w, h);
+        if (!entry.texture) {
+            log("renderer: cannot upload %s (%dx%d): %s", texture.sourcePath().c_str(), w, h,
+                SDL_GetError());
+        } else {
+            ++uploads_;
+            entry.opacity = std::make_shared<OpacityMap>(pixels, w, h);
+            entry.bytes = texture.byteSize();
+            Texture::noteDeviceBytes(std::ptrdiff_t(entry.bytes));
+        }
     }
     entry.source = &texture;
     entry.lastPixelUse = frames_;
     return &(textures_[texture.uid()] = std::move(entry));
-}
-
-SDL_Texture* SdlRenderer::plainTexture(DeviceTexture& device, const Texture& texture) {
-    // A picture drawn only mirrored or turned is drawn from its copies: the plain one is
-    // uploaded the first time a frame draws it as it stands.
-    if (device.texture || !device.drawable || device.uploadFailed) return device.texture;
-    const int w = texture.pixelsWide(), h = texture.pixelsHigh();
-    const std::vector<std::uint8_t>& pixels = texture.pixels();
-    if (pixels.size() >= std::size_t(w) * h * 4) device.texture = upload(sdl_, pixels.data(), w, h);
-    if (!device.texture) {
-        device.uploadFailed = true;
-        log("renderer: cannot upload %s (%dx%d): %s", texture.sourcePath().c_str(), w, h,
-            SDL_GetError());
-        return nullptr;
-    }
-    ++uploads_;
-    device.bytes = texture.byteSize();
-    device.lastPixelUse = frames_;
-    Texture::noteDeviceBytes(std::ptrdiff_t(device.bytes));
-    return device.texture;
 }
 
 SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture, const QuadPlacement& p) {
@@ -199,7 +187,6 @@ SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture, const Qua
                                                          p.flipY, turns, &copy.width, &copy.height);
     copy.texture = upload(sdl_, pixels.data(), copy.width, copy.height);
     if (!copy.texture) return nullptr;
-    ++uploads_;
     copy.bytes = std::size_t(copy.width) * std::size_t(copy.height) * 4;
     Texture::noteDeviceBytes(std::ptrdiff_t(copy.bytes));
     DeviceTexture* device = deviceTexture(texture);
@@ -254,8 +241,7 @@ bool SdlRenderer::coversOutputOpaque(const Quad& quad) {
     if (shown.x > 0 || shown.y > 0 || shown.x + shown.w < outputW_ || shown.y + shown.h < outputH_)
         return false;
     const DeviceTexture* device = deviceTexture(*quad.texture);
-    return device && device->drawable && !device->uploadFailed && device->opacity &&
-           device->opacity->opaque(p.source);
+    return device && device->texture && device->opacity && device->opacity->opaque(p.source);
 }
 
 void SdlRenderer::sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode) {
@@ -295,44 +281,13 @@ void SdlRenderer::drawFrame() {
     lastDrawCalls_ = drawCalls_;
 }
 
-SdlRenderer::Shown SdlRenderer::prepare(const Quad& quad, const QuadPlacement& p) {
-    Shown shown;
-    DeviceTexture* device = deviceTexture(*quad.texture);
-    if (!device->drawable) return shown;
-    shown.device = device;
-    if (!p.rectangle) {
-        shown.triangles = true;
-    } else {
-        const bool plain = !p.storedTurned && !p.flipX && !p.flipY && p.quarterTurns == 0;
-        if (!plain && p.quarterTurns >= 0) {
-            // Turned by whole quarters and mirrored: a copy made once, standing as shown.
-            shown.copy = shownCopy(*quad.texture, p);
-            shown.standing = shown.copy != nullptr;
-        } else if (p.storedTurned) {
-            // Any other angle: the upright copy, which SDL turns and mirrors.
-            QuadPlacement upright = p;
-            upright.flipX = upright.flipY = false;
-            upright.quarterTurns = 0;
-            shown.copy = shownCopy(*quad.texture, upright);
-        }
-        // A page region stored turned cannot be blitted as it is; triangles map it right.
-        shown.triangles = p.storedTurned && !shown.copy;
-    }
-    if (!shown.copy) plainTexture(*device, *quad.texture);
-    return shown;
-}
-
 void SdlRenderer::drawOne(const Quad& quad) {
     SDL_Vertex corners[4];
     toView(quad, corners);
     if (!reachesDesignArea(quad, corners)) {
-        // The plain device copy is made all the same, so a picture that fades in or slides in
-        // is uploaded when it first comes, not in the frame it first shows (how it will stand
-        // once shown is not known yet: it may come mirrored, or upright at a flip).
-        if (quad.texture) {
-            DeviceTexture* device = deviceTexture(*quad.texture);
-            if (device->drawable) plainTexture(*device, *quad.texture);
-        }
+        // The device copy is made all the same, so a picture that fades in or slides in is
+        // uploaded when it first comes, not in the frame it first shows.
+        if (quad.texture) deviceTexture(*quad.texture);
         return;
     }
     if (!quad.texture) {
@@ -341,25 +296,39 @@ void SdlRenderer::drawOne(const Quad& quad) {
     }
     const QuadPlacement p =
         placeQuad(corners, quad.texture->pixelsWide(), quad.texture->pixelsHigh());
-    const Shown shown = prepare(quad, p);
-    if (!shown.device) return;
-    if (shown.triangles) {
+    if (!p.rectangle) {
         addTriangles(quad, corners);
         return;
     }
-    DeviceTexture* device = shown.device;
-    ShownCopy* copy = shown.copy;
+    DeviceTexture* device = deviceTexture(*quad.texture);
+    if (!device->texture) return;
+    const bool plain = !p.storedTurned && !p.flipX && !p.flipY && p.quarterTurns == 0;
+    ShownCopy* copy = nullptr;
     SDL_FRect box = p.box;
     double angle = p.angle;
     bool flipX = p.flipX, flipY = p.flipY;
-    if (shown.standing) {
-        box = turnedBox(p.box, p.quarterTurns);
-        angle = 0;
-        flipX = flipY = false;
+    if (!plain && p.quarterTurns >= 0) {
+        // Turned by whole quarters and mirrored: a copy made once, standing as shown.
+        copy = shownCopy(*quad.texture, p);
+        if (copy) {
+            box = turnedBox(p.box, p.quarterTurns);
+            angle = 0;
+            flipX = flipY = false;
+        }
+    } else if (p.storedTurned) {
+        // Any other angle: the upright copy, which SDL turns and mirrors.
+        QuadPlacement upright = p;
+        upright.flipX = upright.flipY = false;
+        upright.quarterTurns = 0;
+        copy = shownCopy(*quad.texture, upright);
+    }
+    // A page region stored turned cannot be blitted as it is; triangles map it right.
+    if (p.storedTurned && !copy) {
+        addTriangles(quad, corners);
+        return;
     }
 
     SDL_Texture* texture = copy ? copy->texture : device->texture;
-    if (!texture) return;
     const SDL_Rect source = copy ? SDL_Rect{0, 0, copy->width, copy->height} : p.source;
     const bool opaque = copy ? copy->opaque : device->opacity && device->opacity->opaque(p.source);
     flush();
@@ -448,8 +417,8 @@ void SdlRenderer::flush() {
     SDL_Texture* device = nullptr;
     bool drawable = true;
     if (batchTexture_ != nullptr) {
-        DeviceTexture* entry = deviceTexture(*batchTexture_);
-        device = plainTexture(*entry, *batchTexture_);
+        const DeviceTexture* entry = deviceTexture(*batchTexture_);
+        device = entry->texture;
         drawable = device != nullptr;
         if (device) {
             sample(device, textures_[batchTexture_->uid()].sampling, SDL_ScaleModeLinear);

@@ -14,7 +14,6 @@
 namespace engine {
 
 class OpacityMap;
-struct QuadPlacement;
 
 // Draws the quads of a frame through an SDL_Renderer (a window's or a software one) the way
 // the pictures stand on the screen: a quad that is a rectangle is one SDL_RenderCopy of its
@@ -28,11 +27,9 @@ struct QuadPlacement;
 // one filters. Skewed quads go as triangles, one
 // SDL_RenderGeometry call per run sharing a texture. Quads that cannot change a pixel (fully
 // transparent, or wholly outside the design area) are counted but not drawn.
-// Each copy is uploaded the first time a quad is drawn from it (or would be, but is still
-// transparent or outside the design area) and again when the pixels change: a picture drawn
-// only mirrored or turned has no plain device copy. The copies go when the Texture dies. The
-// SDL_Renderer stays the caller's: it must outlive this object, and presenting the frame is the
-// caller's job too.
+// Textures are uploaded on first use and again when their pixels change; the device copy
+// goes when the Texture dies. The SDL_Renderer stays the caller's: it must outlive this
+// object, and presenting the frame is the caller's job too.
 class SdlRenderer : public Renderer {
   public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -64,10 +61,10 @@ class SdlRenderer : public Renderer {
     // Lets a picture's memory copy go (Texture::releasePixels) once its device copies are
     // made and it has not been needed for a second, so a picture is held once, on the
     // device; it is read again from its file if a new copy (a mirrored one, say) needs it.
-    // Sheet pages whose frames are only drawn as they stand (a font's, say) go the same way;
-    // a page with frames drawn mirrored or turned keeps its copy for the ones to come. For
-    // the renderer that draws the game's frames; an off-screen renderer made for one shot leaves
-    // the copies to the next one. Off by default.
+    // A sheet page whose frames are only drawn as they stand (a font's, say) goes the same
+    // way; one with frames drawn mirrored or turned keeps its copy for the ones to come. For the
+    // renderer that draws the game's frames; an off-screen renderer made for one shot leaves the
+    // copies to the next one. Off by default.
     void setReleasesUploadedPixels(bool release) { releasesUploadedPixels_ = release; }
     // Device copies currently held, and uploads made since construction.
     std::size_t residentTextures() const { return textures_.size(); }
@@ -82,11 +79,8 @@ class SdlRenderer : public Renderer {
         std::uint64_t usedInFrame = 0;
     };
     struct DeviceTexture {
-        // The picture as it stands: null until a frame draws it so (uploadFailed: the upload
-        // failed, not retried until the texture changes).
+        // Null when the upload failed; not retried until the texture changes.
         SDL_Texture* texture = nullptr;
-        bool drawable = false;  // its pixels came (a picture with no pixels draws nothing)
-        bool uploadFailed = false;
         std::uint64_t generation = 0;
         std::shared_ptr<const OpacityMap> opacity;
         // Opaque cores of the rectangles drawn from it (x, y, w, h of the rectangle).
@@ -106,13 +100,6 @@ class SdlRenderer : public Renderer {
         Sampling sampling;
         std::size_t bytes = 0;
     };
-    // What a quad with a rectangle of a texture is drawn from.
-    struct Shown {
-        DeviceTexture* device = nullptr;  // null: the picture draws nothing
-        ShownCopy* copy = nullptr;        // else the plain device copy
-        bool standing = false;            // the copy stands as shown (no turn or mirror left)
-        bool triangles = false;           // drawn as triangles from the plain copy
-    };
     // Texture uid, generation, source rectangle and the shape (turn, mirror) of the copy.
     using ShownKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, int>;
     struct Recorded {
@@ -126,11 +113,7 @@ class SdlRenderer : public Renderer {
     // Lets go of memory copies no longer needed (setReleasesUploadedPixels).
     void releaseSettledPixels();
     DeviceTexture* deviceTexture(const Texture& texture);
-    ShownCopy* shownCopy(const Texture& texture, const QuadPlacement& placement);
-    // The plain device copy, uploaded the first time it is needed; null when it cannot be.
-    SDL_Texture* plainTexture(DeviceTexture& device, const Texture& texture);
-    // Makes the copy a quad is drawn from (the plain one, or one standing as shown).
-    Shown prepare(const Quad& quad, const QuadPlacement& placement);
+    ShownCopy* shownCopy(const Texture& texture, const struct QuadPlacement& placement);
     // False for a quad that cannot change a pixel: fully transparent, or wholly outside the
     // design area. `corners` are its corners in view pixels.
     bool reachesDesignArea(const Quad& quad, const SDL_Vertex (&corners)[4]) const;
