@@ -4,6 +4,7 @@
 
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
+#include "engine/backend/fixed_step.h"
 #include "harness/game_probe.h"
 #include "harness/game_session.h"
 #include "harness/moments.h"
@@ -16,7 +17,7 @@ using bench::Drawing;
 using bench::GameSession;
 namespace probe = bench::probe;
 
-constexpr double kFrameTime = 1.0 / 60;
+constexpr double kFrameTime = 1.0 / engine::kFixedFramesPerSecond;
 // More than the five-minute limit plus the countdown.
 constexpr int kLongestStopFrames = 60 * 330;
 

@@ -9,6 +9,7 @@
 #include "app/state_report.h"
 #include "autoplay_bot.h"
 #include "engine/audio.h"
+#include "engine/backend/fixed_step.h"
 #include "engine/backend/recording_audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -19,7 +20,6 @@
 namespace bench {
 
 namespace {
-constexpr float kFrameTime = 1.0f / 60;
 constexpr int kViewW = 960, kViewH = 640;
 // The bot stops after this many stops; the session never plays that many.
 constexpr int kBotStops = 1 << 20;
@@ -97,7 +97,7 @@ double GameSession::frame() {
     director.setRenderer(renderer);
 
     Stopwatch watch;
-    director.mainLoop(kFrameTime);
+    director.mainLoop(engine::kFixedFrameTime);
     if (drawing_ != Drawing::Null) target_->finishFrame();
     return watch.seconds();
 }
