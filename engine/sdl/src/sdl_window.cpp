@@ -234,6 +234,7 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
             renderer_->redrawNextFrame();
             break;
+        // (On X11 SDL reports an unmapped window as minimised too.)
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             enterBackground();
