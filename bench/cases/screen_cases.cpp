@@ -50,6 +50,7 @@ void report(benchmark::State& state, const ScreenRecord& r) {
     setCounter(state, "in_use_bytes", double(r.census.inUseBytes));
     setCounter(state, "in_use_textures", double(r.census.inUseCount));
     setCounter(state, "cached_idle_bytes", double(r.census.idleCachedBytes));
+    setCounter(state, "ahead_bytes", double(r.census.aheadBytes));
     // The cached pictures no node uses, by name, for the report to say what sits idle.
     std::string idle;
     for (const auto& [name, bytes] : r.census.idleCached)
