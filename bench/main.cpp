@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     // Other processes, each in its own window: last, so the shared game above is done.
     add("window/played_stop_opengl", cases::windowPlayedStop, kWindowStops);
     add("window/main_menu_idle", cases::windowMainMenuIdle);
+    add("window/main_menu_in_background", cases::windowInBackground);
 
     // Pinned runs (taskset) say so in the table.
     cpu_set_t allowed;

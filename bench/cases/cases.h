@@ -35,6 +35,8 @@ void busiestCompetentSdl(benchmark::State& state);
 // The game in a window (a display is needed): a stop the bot plays, the main menu left alone
 void windowPlayedStop(benchmark::State& state);
 void windowMainMenuIdle(benchmark::State& state);
+// The main menu with its window hidden (unmapped, as when minimised)
+void windowInBackground(benchmark::State& state);
 
 // Whole stops
 void wholeStopSoftware(benchmark::State& state);

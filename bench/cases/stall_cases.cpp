@@ -38,6 +38,18 @@ double residentNow() {
     return double(engine::Texture::memoryBytes() + engine::Texture::deviceBytes());
 }
 
+std::string heldNow() {
+    return bench::heldBeyondUse(bench::pictureHoldings(GameSession::instance().sdlRenderer()));
+}
+
+// Raises `peak` to the resident bytes now, noting what holds them when it is a new peak.
+void notePeak(double* peak, std::string* held) {
+    const double now = residentNow();
+    if (now <= *peak) return;
+    *peak = now;
+    *held = heldNow();
+}
+
 // One stop from the press that leaves the last screen to its results.
 struct StopStalls {
     double buildFrame = 0, firstFrame = 0, flipFrame = 0, resultsFrame = 0;
@@ -47,6 +59,9 @@ struct StopStalls {
     double secondSideRest = 0, secondSideUse = 0;
     double flipPeak = 0, bothSidesUse = 0;
     double entryPeak = 0, loadingAndFirstSideUse = 0;
+    // What holds memory beyond its use at each moment (the census of the last such frame).
+    std::string firstSideHeld, secondSideHeld, flipPeakHeld, entryPeakHeld;
+    std::uint64_t readsOnDemand = 0;  // released copies read back in a frame
 };
 
 // Bytes of the textures the running (and pending) scenes draw, by texture.
@@ -71,10 +86,11 @@ bool playOneStop(StopStalls* out) {
     session.draw(Drawing::Software);
     auto loading = inUse();
     double lastFrame = 0;
+    const std::uint64_t readsBefore = engine::Texture::readsOnDemand();
     for (int i = 0; !probe::game(); ++i) {
         if (i > kMostFrames) return false;
         if (probe::onScreen("QRN_Loading")) loading = inUse();
-        out->entryPeak = std::max(out->entryPeak, residentNow());
+        notePeak(&out->entryPeak, &out->entryPeakHeld);
         out->buildFrame = lastFrame;
         lastFrame = session.frame();
     }
@@ -93,14 +109,16 @@ bool playOneStop(StopStalls* out) {
             out->firstSideRest = residentNow();
             out->firstSideMemory = double(engine::Texture::memoryBytes());
             out->firstSideDevice = double(engine::Texture::deviceBytes());
-            if (out->frames.size() < 60) out->entryPeak = std::max(out->entryPeak, residentNow());
+            out->firstSideHeld = heldNow();
+            if (out->frames.size() < 60) notePeak(&out->entryPeak, &out->entryPeakHeld);
         }
         dropped = dropped || g->bDropJackPressed;
         if (dropped && sinceFlip < kSecondSideRestFrames)
-            out->flipPeak = std::max(out->flipPeak, residentNow());
+            notePeak(&out->flipPeak, &out->flipPeakHeld);
         if (sinceFlip == kSecondSideRestFrames) {
             secondSide = inUse();
             out->secondSideRest = residentNow();
+            out->secondSideHeld = heldNow();
         }
         const double seconds = session.frame();
         out->frames.push_back(seconds);
@@ -111,6 +129,7 @@ bool playOneStop(StopStalls* out) {
         }
     }
     out->resultsFrame = out->frames.back();
+    out->readsOnDemand = engine::Texture::readsOnDemand() - readsBefore;
     session.draw(Drawing::Null);
     out->firstSideUse = bytesOf(firstSide);
     out->secondSideUse = bytesOf(secondSide);
@@ -157,8 +176,6 @@ bool press(int tag, const char* nextScreen) {
 }  // namespace
 
 void playedStopStalls(benchmark::State& state) {
-    GameSession& session = GameSession::instance();
-    session.sdlRenderer().setReleasesUploadedPixels(true);
     std::vector<StopStalls> stops;
     for (auto _ : state) {
         StopStalls stop;
@@ -169,7 +186,6 @@ void playedStopStalls(benchmark::State& state) {
         state.SetIterationTime(stop.buildFrame + stop.firstFrame);
         stops.push_back(std::move(stop));
     }
-    session.sdlRenderer().setReleasesUploadedPixels(false);
     if (stops.empty()) return;
     std::vector<double> build, first, flip, results, median, worstOverMedian;
     std::vector<double> firstRest, secondRest, flipPeak, entryPeak;
@@ -208,6 +224,13 @@ void playedStopStalls(benchmark::State& state) {
     setCounter(state, "second_side_use_bytes", last.secondSideUse);
     setCounter(state, "flip_peak_bytes", last.flipPeak);
     setCounter(state, "both_sides_use_bytes", last.bothSidesUse);
+    double reads = 0;
+    for (const StopStalls& s : stops) reads += double(s.readsOnDemand);
+    setCounter(state, "reads_on_demand", reads);
+    // What holds memory beyond its use, in the last stop: one line a moment.
+    state.SetLabel("first side at rest: " + last.firstSideHeld +
+                   "|second side at rest: " + last.secondSideHeld +
+                   "|flip peak: " + last.flipPeakHeld + "|entry peak: " + last.entryPeakHeld);
 }
 
 void menuAfterVisits(benchmark::State& state) {

@@ -1,8 +1,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +33,57 @@ constexpr double kOnTimeSlack = 0.002;
 // The splash holds 4.5 s; the menu is surely up after this long.
 constexpr auto kUntilMenu = std::chrono::seconds(7);
 constexpr int kMenuSeconds = 10;
+
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kFirstFrameLine = "window: first frame on screen at ";
+
+double monotonicNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The game log's line, or an empty string.
+std::string logLine(const std::string& logPath, const std::string& starting) {
+    std::ifstream log(logPath);
+    std::string line;
+    while (std::getline(log, line)) {
+        const std::size_t at = line.find(starting);
+        if (at != std::string::npos) return line.substr(at);
+    }
+    return "";
+}
+
+// Unmaps or maps the game's window, as a window manager does when it is minimised or shown
+// again (there is none under Xvfb). True when xdotool found the window and did it.
+bool setWindowMapped(pid_t game, bool mapped) {
+    const std::string find = std::string(kXdotool) + " search --sync --pid " + std::to_string(game);
+    FILE* found = popen(find.c_str(), "r");
+    if (found == nullptr) return false;
+    char id[64] = {};
+    const bool haveId = std::fgets(id, sizeof id, found) != nullptr;
+    pclose(found);
+    if (!haveId) return false;
+    bench::ChildProcess tool(
+        {kXdotool, mapped ? "windowmap" : "windowunmap", std::to_string(std::atol(id))}, {});
+    return tool.wait() == 0;
+}
+
+// A share of one core each second, over `seconds`; the total share in `total`.
+std::vector<double> coreShares(const bench::ChildProcess& game, int seconds, double* total) {
+    std::vector<double> shares;
+    const double startCpu = game.cpuSeconds();
+    double cpu = startCpu;
+    auto tick = std::chrono::steady_clock::now();
+    for (int i = 0; i < seconds; ++i) {
+        tick += std::chrono::seconds(1);
+        std::this_thread::sleep_until(tick);
+        const double now = game.cpuSeconds();
+        shares.push_back(now - cpu);
+        cpu = now;
+    }
+    *total = startCpu < 0 || cpu < 0 ? -1 : (cpu - startCpu) / seconds;
+    return shares;
+}
 
 bool haveDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -137,18 +191,8 @@ void windowMainMenuIdle(benchmark::State& state) {
         const std::string dir = scratchDir("window-menu");
         bench::ChildProcess game(gameArgs(dir, {}), kWindowEnvironment);
         std::this_thread::sleep_for(kUntilMenu);
-        // A share of one core each second, over ten seconds.
-        std::vector<double> shares;
-        const double startCpu = game.cpuSeconds();
-        double cpu = startCpu;
-        auto tick = std::chrono::steady_clock::now();
-        for (int i = 0; i < kMenuSeconds; ++i) {
-            tick += std::chrono::seconds(1);
-            std::this_thread::sleep_until(tick);
-            const double now = game.cpuSeconds();
-            shares.push_back(now - cpu);
-            cpu = now;
-        }
+        double total = 0;
+        const std::vector<double> shares = coreShares(game, kMenuSeconds, &total);
         const int code = game.stop();
         const std::vector<bench::LoggedFrame> frames = bench::readFrameLog(dir + "/frames.txt");
         std::filesystem::remove_all(dir);
@@ -159,7 +203,7 @@ void windowMainMenuIdle(benchmark::State& state) {
         const bool menuThroughout = !frames.empty() && frames.back().screen == kMenuScreen &&
                                     menuSince >= 0 &&
                                     frames.back().start - menuSince >= kMenuSeconds;
-        if (code != 0 || startCpu < 0 || !menuThroughout) {
+        if (code != 0 || total < 0 || !menuThroughout) {
             state.SkipWithError("the main menu was not up for the whole measurement");
             break;
         }
@@ -172,9 +216,66 @@ void windowMainMenuIdle(benchmark::State& state) {
         }
         state.SetIterationTime(kMenuSeconds);
         reportSpread(state, "core_share_", bench::summarize(shares));
-        setCounter(state, "core_share_total", (cpu - startCpu) / kMenuSeconds);
+        setCounter(state, "core_share_total", total);
         setCounter(state, "turns", double(turns));
         setCounter(state, "drawn", double(drawn));
+    }
+}
+
+void windowInBackground(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!haveDisplay() || !std::filesystem::exists(kXdotool)) {
+            state.SkipWithError("no display, or no xdotool to hide the window with");
+            break;
+        }
+        const std::string dir = scratchDir("window-background");
+        bench::ChildProcess game(gameArgs(dir, {}), kWindowEnvironment);
+        std::this_thread::sleep_for(kUntilMenu);
+        const bool hidden = setWindowMapped(game.pid(), false);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double hiddenFrom = monotonicNow();
+        double total = 0;
+        const std::vector<double> shares = coreShares(game, kMenuSeconds, &total);
+        const double hiddenTo = monotonicNow();
+        const bool shown = setWindowMapped(game.pid(), true);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const int code = game.stop();
+        const std::vector<bench::LoggedFrame> frames = bench::readFrameLog(dir + "/frames.txt");
+        const std::string log = dir + "/game.log";
+        const std::string firstFrame = logLine(log, kFirstFrameLine);
+        const bool paused = !logLine(log, "app pause").empty();
+        const bool resumed = !logLine(log, "app resume").empty();
+        std::filesystem::remove_all(dir);
+        if (code != 0 || total < 0 || !hidden || !shown || frames.empty() || firstFrame.empty()) {
+            state.SkipWithError("the game's window could not be hidden and shown again");
+            break;
+        }
+        // The frame log counts from the loop's start; the game log says when, on the monotonic
+        // clock, its first frame was shown.
+        double offset = -1;
+        for (const bench::LoggedFrame& f : frames)
+            if (f.drawn && offset < 0)
+                offset = std::stod(firstFrame.substr(std::strlen(kFirstFrameLine))) - f.presented;
+        std::size_t turns = 0, drawn = 0, drawnAfter = 0;
+        for (const bench::LoggedFrame& f : frames) {
+            const double at = f.start + offset;
+            if (at >= hiddenFrom && at < hiddenTo) {
+                ++turns;
+                drawn += f.drawn;
+            } else if (at >= hiddenTo) {
+                drawnAfter += f.drawn;
+            }
+        }
+        if (frames.back().screen != kMenuScreen || !paused || !resumed || drawnAfter == 0) {
+            state.SkipWithError("the menu did not pause in the background and come back");
+            break;
+        }
+        state.SetIterationTime(kMenuSeconds);
+        reportSpread(state, "core_share_", bench::summarize(shares));
+        setCounter(state, "core_share_total", total);
+        setCounter(state, "turns", double(turns));
+        setCounter(state, "drawn", double(drawn));
+        setCounter(state, "drawn_when_back", double(drawnAfter));
     }
 }
 

@@ -17,6 +17,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // CPU seconds (user and system, every thread) it has used so far; negative once gone.
     double cpuSeconds() const;
     // Asks it to stop (SIGTERM) and waits; its exit code, or -1.

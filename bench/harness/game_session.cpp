@@ -34,6 +34,8 @@ GameSession& GameSession::instance() {
 GameSession::GameSession() {
     target_ = std::make_unique<SoftwareTarget>(kViewW, kViewH);
     sdl_ = std::make_unique<engine::SdlRenderer>(target_->renderer());
+    // Copies held as the window's renderer holds them: each picture once, on the device.
+    sdl_->setReleasesUploadedPixels(true);
     both_ = std::make_unique<TeeRenderer>(null_, *sdl_);
     newBot();
 }

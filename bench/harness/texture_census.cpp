@@ -1,7 +1,10 @@
 #include "harness/texture_census.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 
+#include "engine/backend/sdl_renderer.h"
 #include "engine/director.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
@@ -68,7 +71,46 @@ TextureCensus takeTextureCensus() {
         census.idleCached.emplace_back(name, texture->byteSize());
         census.idleCachedBytes += texture->byteSize();
     }
+    TextureSet ahead;
+    for (const auto& [name, texture] : engine::TextureCache::instance().preloaded())
+        if (texture && !used.count(texture->uid()))
+            ahead.emplace(texture->uid(), texture->byteSize());
+    for (const auto& entry : ahead) census.aheadBytes += entry.second;
     return census;
+}
+
+std::vector<PictureHolding> pictureHoldings(const engine::SdlRenderer& renderer) {
+    const TextureSet used = usedNow();
+    std::vector<PictureHolding> holdings;
+    for (const engine::RefPtr<engine::Texture>& t : engine::Texture::liveTextures()) {
+        PictureHolding h;
+        const std::string& path = t->sourcePath();
+        h.name = path.empty() ? "made " + std::to_string(t->pixelsWide()) + "x" +
+                                    std::to_string(t->pixelsHigh())
+                              : path.substr(path.find_last_of('/') + 1);
+        h.memoryBytes = t->holdsMemoryCopy() ? t->byteSize() : 0;
+        h.deviceBytes = renderer.deviceBytesOf(t->uid());
+        h.inUseBytes = used.count(t->uid()) ? t->byteSize() : 0;
+        holdings.push_back(h);
+    }
+    std::sort(
+        holdings.begin(), holdings.end(),
+        [](const PictureHolding& a, const PictureHolding& b) { return a.excess() > b.excess(); });
+    return holdings;
+}
+
+std::string heldBeyondUse(const std::vector<PictureHolding>& holdings, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < holdings.size() && i < count; ++i) {
+        const PictureHolding& h = holdings[i];
+        if (h.memoryBytes + h.deviceBytes <= h.inUseBytes) break;
+        char line[160];
+        std::snprintf(line, sizeof line, "%s%s %.1f+%.1f MB%s", text.empty() ? "" : ", ",
+                      h.name.c_str(), double(h.memoryBytes) / 1e6, double(h.deviceBytes) / 1e6,
+                      h.inUseBytes ? "" : " (unused)");
+        text += line;
+    }
+    return text;
 }
 
 }  // namespace bench

@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class SdlRenderer;
+}
+
 namespace bench {
 
 // Texture memory now: what is resident against what the live nodes use.
@@ -18,6 +22,8 @@ struct TextureCensus {
     // Cached textures no live node uses: the name the game loaded each under, and its bytes.
     std::vector<std::pair<std::string, std::size_t>> idleCached;
     std::size_t idleCachedBytes = 0;
+    // Pictures decoded ahead for what comes next (preloaded, not yet asked for or used).
+    std::size_t aheadBytes = 0;
 };
 
 // Walks the running scene and the one waiting to take over. A node uses a texture when it
@@ -25,6 +31,19 @@ struct TextureCensus {
 // any other node's quads); hidden nodes count, since they keep their pictures. Each texture
 // counts once.
 TextureCensus takeTextureCensus();
+
+// One picture alive and what holds it: its memory copy and the device copies of a renderer
+// (as stored, mirrored, turned), against what the live nodes use of it.
+struct PictureHolding {
+    std::string name;  // the file's name, or "made WxH" for a picture made in memory
+    std::size_t memoryBytes = 0, deviceBytes = 0;
+    std::size_t inUseBytes = 0;  // its size when a live node uses it, else 0
+    std::size_t excess() const { return memoryBytes + deviceBytes - inUseBytes; }
+};
+// Every live picture, most held beyond its use first.
+std::vector<PictureHolding> pictureHoldings(const engine::SdlRenderer& renderer);
+// The few pictures held most beyond their use, as "name memory+device MB" for a label.
+std::string heldBeyondUse(const std::vector<PictureHolding>& holdings, std::size_t count = 4);
 // The textures the live nodes use, as the census counts them: uid and bytes of each.
 std::vector<std::pair<std::uint64_t, std::size_t>> texturesInUse();
 

@@ -68,14 +68,15 @@ void drawCallFigures(const Runs& runs, std::vector<Figure>& out) {
     };
     for (const auto& [run, name] : screens) {
         const json* r = runs.get(run);
-        const std::string title = std::string(name) + ": quads, SDL calls, texture changes";
+        const std::string title =
+            std::string(name) + ": quads, SDL calls, texture changes (in the tree's order)";
         if (!r) {
             out.push_back(missing(section, title, "-", runs.whyMissing(run)));
             continue;
         }
         out.push_back({section, title,
-                       format("%.0f, %.0f, %.0f", num(*r, "quads"), num(*r, "draw_calls"),
-                              num(*r, "texture_changes")),
+                       format("%.0f, %.0f, %.0f (%.0f)", num(*r, "quads"), num(*r, "draw_calls"),
+                              num(*r, "texture_changes"), num(*r, "texture_changes_in_tree")),
                        "", Verdict::Info});
     }
 }

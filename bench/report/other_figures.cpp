@@ -76,32 +76,48 @@ std::string idleText(const std::string& label) {
 }  // namespace
 
 void textureMemoryFigures(const Runs& runs, std::vector<Figure>& out) {
-    const std::string section = "Texture memory (engine copies)";
-    const std::pair<const char*, const char*> screens[] = {
-        {"screen/splash", "Splash"},
-        {"screen/menu", "Main menu"},
-        {"screen/loading", "Loading screen"},
-        {"screen/game_first_side", "Game, first side"},
-        {"screen/before_flip", "Game, last frame before the flip"},
-        {"screen/after_flip", "Game, first frame after the flip"},
-        {"screen/game_second_side", "Game, second side"},
-        {"screen/results", "Results"},
-        {"screen/menu_after_quit", "Main menu after Quit"},
+    const std::string section = "Texture memory (as the window holds it, one frame after arriving)";
+    // Screens at rest hold what they show; the loading screen and the frames around the flip
+    // hold the next screen's (or side's) pictures on purpose, decoded ahead: a transition,
+    // judged against both sets together.
+    const struct {
+        const char* run;
+        const char* name;
+        bool transition;
+    } screens[] = {
+        {"screen/splash", "Splash", false},
+        {"screen/menu", "Main menu", false},
+        {"screen/loading", "Loading screen", true},
+        {"screen/game_first_side", "Game, first side", false},
+        {"screen/before_flip", "Game, last frame before the flip", true},
+        {"screen/after_flip", "Game, first frame after the flip", true},
+        {"screen/game_second_side", "Game, second side", false},
+        {"screen/results", "Results", false},
+        {"screen/menu_after_quit", "Main menu after Quit", false},
     };
-    for (const auto& [run, name] : screens) {
-        const json* r = runs.get(run);
-        const std::string title = std::string(name) + ": resident ÷ in use";
+    for (const auto& s : screens) {
+        const json* r = runs.get(s.run);
+        const std::string title =
+            std::string(s.name) + (s.transition
+                                       ? " (a transition): resident ÷ in use and decoded ahead"
+                                       : ": resident ÷ in use");
+        const char* goal = s.transition ? "≤ 1.00" : "≤ 1.25";
         if (!r) {
-            out.push_back(missing(section, title, "≤ 1.25", runs.whyMissing(run)));
+            out.push_back(missing(section, title, goal, runs.whyMissing(s.run)));
             continue;
         }
         const double resident = num(*r, "resident_bytes"), used = num(*r, "in_use_bytes");
-        const double ratio = used > 0 ? resident / used : 0;
+        const double ahead = r->contains("ahead_bytes") ? num(*r, "ahead_bytes") : 0;
+        const double against = s.transition ? used + ahead : used;
+        const double ratio = against > 0 ? resident / against : 0;
         const std::string idle = idleText(r->value("label", ""));
-        out.push_back({section, title,
-                       format("%s / %s = %.2f%s", mb(resident).c_str(), mb(used).c_str(), ratio,
-                              idle.empty() ? "" : ("; cached, unused: " + idle).c_str()),
-                       "≤ 1.25", verdict(ratio <= 1.25)});
+        std::string measured =
+            s.transition ? format("%s / (%s + %s) = %.2f", mb(resident).c_str(), mb(used).c_str(),
+                                  mb(ahead).c_str(), ratio)
+                         : format("%s / %s = %.2f", mb(resident).c_str(), mb(used).c_str(), ratio);
+        if (!idle.empty()) measured += "; cached, unused: " + idle;
+        out.push_back(
+            {section, title, measured, goal, verdict(ratio <= (s.transition ? 1.0 : 1.25))});
     }
 }
 

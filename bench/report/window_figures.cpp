@@ -4,6 +4,29 @@ namespace report {
 
 using nlohmann::json;
 
+namespace {
+
+// A still screen's CPU over ten seconds, and how many of its frames were drawn.
+void idleFigure(const Runs& runs, const std::string& section, const std::string& run,
+                const std::string& name, std::vector<Figure>& out) {
+    const json* idle = runs.get(run);
+    if (!idle) {
+        out.push_back(missing(section, name, "< 3 %", runs.whyMissing(run)));
+        return;
+    }
+    const double total = num(*idle, "core_share_total");
+    out.push_back(
+        {section, name,
+         format("%.1f %% over %.0f s (each second: median %.1f %%, min-max %.1f-%.1f %%); "
+                "%.0f of %.0f frames drawn",
+                100 * total, num(*idle, "core_share_samples"),
+                100 * num(*idle, "core_share_median"), 100 * num(*idle, "core_share_min"),
+                100 * num(*idle, "core_share_max"), num(*idle, "drawn"), num(*idle, "turns")),
+         "< 3 %", verdict(total < 0.03)});
+}
+
+}  // namespace
+
 void windowFigures(const Runs& runs, std::vector<Figure>& out) {
     const std::string section =
         "Window (SDL's OpenGL renderer; under Xvfb, Mesa's software OpenGL)";
@@ -32,10 +55,14 @@ void windowFigures(const Runs& runs, std::vector<Figure>& out) {
         out.push_back({section, "Played stops: frames over 2 × median interval",
                        format("%.0f of %.0f", over, num(*stop, "interval_samples")), "0",
                        verdict(over == 0)});
-        out.push_back({section, "Played stops: main-thread work a frame (events, game, present)",
+        out.push_back({section,
+                       "Played stops: main-thread work a frame (events, game, drawing, present; "
+                       "not the wait)",
                        spreadOf(*stop, "work_", "turns"), "", Verdict::Info});
-        out.push_back({section, "Played stops: of that, the present call (frames drawn)",
-                       spreadOf(*stop, "present_", "frames"), "", Verdict::Info});
+        out.push_back(
+            {section,
+             "Played stops: of that, the present call (frames drawn, finished before the wait)",
+             spreadOf(*stop, "present_", "frames"), "", Verdict::Info});
         out.push_back({section, "Played stops: process CPU a frame (every thread)",
                        spreadOf(*stop, "cpu_", "turns") +
                            format("; %.2f cores over the stops",
@@ -47,21 +74,11 @@ void windowFigures(const Runs& runs, std::vector<Figure>& out) {
                        spreadOf(*stop, "build_", "stops"), "< 33 ms",
                        verdict(num(*stop, "build_samples") > 0 && build < 33e3)});
     }
-    const std::string menuRun = "window/main_menu_idle";
-    const std::string menuName = "Main menu left alone: CPU, share of one core";
-    if (const json* menu = runs.get(menuRun)) {
-        const double total = num(*menu, "core_share_total");
-        out.push_back(
-            {section, menuName,
-             format("%.1f %% over %.0f s (each second: median %.1f %%, min-max %.1f-%.1f %%); "
-                    "%.0f of %.0f frames drawn",
-                    100 * total, num(*menu, "core_share_samples"),
-                    100 * num(*menu, "core_share_median"), 100 * num(*menu, "core_share_min"),
-                    100 * num(*menu, "core_share_max"), num(*menu, "drawn"), num(*menu, "turns")),
-             "< 3 %", verdict(total < 0.03)});
-    } else {
-        out.push_back(missing(section, menuName, "< 3 %", runs.whyMissing(menuRun)));
-    }
+    idleFigure(runs, section, "window/main_menu_idle",
+               "Main menu left alone: CPU, share of one core", out);
+    idleFigure(runs, section, "window/main_menu_in_background",
+               "Main menu, window hidden (the game in the background): CPU, share of one core",
+               out);
 }
 
 }  // namespace report

@@ -82,7 +82,8 @@ def played_stop(page):
     final = player.play(from_menu=False)
     stamps = page.js("return window.pitcrewBench.stamps;")
     intervals = [b - a for a, b in zip(stamps, stamps[1:])]
-    return intervals, final, page.js("return window.pitcrew.heapBytes();")
+    backing = page.js("const c = document.getElementById('canvas'); return [c.width, c.height];")
+    return intervals, final, page.js("return window.pitcrew.heapBytes();"), backing
 
 
 def main():
@@ -106,7 +107,7 @@ def main():
                 driver.quit()
         driver = start_chromium()
         try:
-            intervals, final, heap = played_stop(Page(driver, address))
+            intervals, final, heap, backing = played_stop(Page(driver, address))
         finally:
             driver.quit()
         idle = {}
@@ -131,8 +132,10 @@ def main():
              packed / mb, raw / mb, sizes["pitcrew.wasm"][1] / mb, sizes["pitcrew.data"][1] / mb),
          "< 5 MB", "met" if packed < DOWNLOAD_GOAL else "MISSED"),
         ("Whole stop (touches), requestAnimationFrame intervals",
-         "median %.1f ms, p99 %.1f ms, max %.1f ms; p99 / median %.2f (%d frames, stop %s)" % (
-             median, p99, max(intervals), ratio, len(intervals), final["results"]["labels"][0].strip()),
+         "median %.1f ms, p99 %.1f ms, max %.1f ms; p99 / median %.2f (%d frames, stop %s); "
+         "canvas backing store %dx%d" % (
+             median, p99, max(intervals), ratio, len(intervals), final["results"]["labels"][0].strip(),
+             backing[0], backing[1]),
          "p99 ≤ 1.5 × median", "met" if ratio <= 1.5 else "MISSED"),
         ("Main menu, nobody touching: requestAnimationFrame intervals at pixel ratio 3 / 1",
          " / ".join("median %.1f ms, p99 %.1f ms" % (statistics.median(idle[r]), percentile(idle[r], 99))

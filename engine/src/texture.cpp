@@ -32,6 +32,7 @@ Registry& registry() {
 }
 
 std::atomic<std::uint64_t> g_nextUid{1};
+std::atomic<std::uint64_t> g_readsOnDemand{0};
 
 bool decode(const std::string& path, Picture* out, std::string* reason) {
     PictureDecoder* decoder = pictureDecoder();
@@ -145,6 +146,7 @@ void Texture::bringPixels() const {
         ok = decoding_->take(&decoded, &reason);
         decoding_.reset();
     } else if (released_) {
+        ++g_readsOnDemand;
         ok = decode(path_, &decoded, &reason);
         released_ = false;
         track(const_cast<Texture*>(this), std::ptrdiff_t(byteSize()), false);
@@ -195,13 +197,6 @@ void Texture::releasePixels() const {
     track(const_cast<Texture*>(this), -std::ptrdiff_t(byteSize()), false);
 }
 
-void Texture::decodeAgainSoon() const {
-    if (!released_ || decoding_) return;
-    decoding_ = detail::decodeOnWorker(path_);
-    released_ = false;
-    track(const_cast<Texture*>(this), std::ptrdiff_t(byteSize()), false);
-}
-
 bool Texture::reload() {
     if (path_.empty()) return false;
     Picture decoded;
@@ -245,6 +240,16 @@ void Texture::noteDeviceBytes(std::ptrdiff_t change) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.deviceBytes = std::size_t(std::ptrdiff_t(r.deviceBytes) + change);
+}
+
+std::vector<RefPtr<Texture>> Texture::liveTextures() {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return {r.live.begin(), r.live.end()};
+}
+
+std::uint64_t Texture::readsOnDemand() {
+    return g_readsOnDemand;
 }
 
 std::size_t Texture::liveCount() {

@@ -47,8 +47,8 @@ void TextureCache::preload(const std::vector<std::string>& names) {
         // Held here too, so a purge of the cache before it is asked for does not drop it.
         Texture* texture = textureForKey(name);
         if (!texture) texture = detail::liveTextureFromFile(FileUtils::instance().fullPath(name));
-        // A renderer may have let its memory copy go; a new copy of it will want it back.
-        if (texture) texture->decodeAgainSoon();
+        // Its memory copy may have gone: a renderer that let it go holds it on the device and
+        // makes any new copy from there, so it is not decoded again.
         if (!texture) texture = startLoading(name);
         if (texture) preloaded_[name] = texture;
     }

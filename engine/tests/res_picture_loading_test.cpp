@@ -111,12 +111,10 @@ TEST_F(PictureLoading, PreloadedPicturesOutlivePurgesAndAreNotReadAgain) {
     EXPECT_EQ(cache().preloadedCount(), 0u);
 }
 
-// The renderer that draws the frames keeps the only copy of a picture once it has settled
-// (a second without needing the memory copy), a sheet page whose parts are drawn as they
-// stand as well as a whole picture; an off-screen renderer leaves every copy. A released copy is
-// read again from the file when asked for.
+// The renderer that draws the frames keeps the only copy of a picture on the device from the
+// end of the frame that uploaded it, a sheet page as well as a whole picture; an off-screen
+// renderer leaves every copy. A released copy is read again from the file when asked for.
 TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
-    constexpr int kSettleFrames = 61;
     picture("drawn.png", 16, 8);
     picture("page.png", 16, 16);
     const std::size_t bytes = 16 * 8 * 4, pageBytes = 16 * 16 * 4;
@@ -139,12 +137,10 @@ TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
             engine::SdlRenderer renderer(software);
             renderer.setReleasesUploadedPixels(releases);
             const engine::Viewport viewport = engine::showAllViewport({960, 640}, {960, 640});
-            for (int frame = 0; frame < kSettleFrames; ++frame) {
-                renderer.beginFrame(viewport);
-                whole->visit(renderer, engine::AffineTransform::identity(), 255);
-                part->visit(renderer, engine::AffineTransform::identity(), 255);
-                renderer.endFrame();
-            }
+            renderer.beginFrame(viewport);
+            whole->visit(renderer, engine::AffineTransform::identity(), 255);
+            part->visit(renderer, engine::AffineTransform::identity(), 255);
+            renderer.endFrame();
             EXPECT_EQ(Texture::deviceBytes(), deviceBefore + bytes + pageBytes);
             EXPECT_EQ(Texture::memoryBytes(),
                       releases ? memoryBefore - bytes - pageBytes : memoryBefore);
@@ -155,15 +151,95 @@ TEST_F(PictureLoading, AnUploadedPictureIsHeldOnceAndReadAgainWhenAskedFor) {
         SDL_DestroyRenderer(software);
         SDL_FreeSurface(surface);
     }
+    const std::uint64_t reads = Texture::readsOnDemand();
     EXPECT_EQ(sample(*whole->getTexture(), 0, 0), kTeal);
     EXPECT_EQ(sample(*part->getTexture(), 0, 0), kTeal);
+    EXPECT_EQ(Texture::readsOnDemand(), reads + 2);
     EXPECT_EQ(Texture::memoryBytes(), memoryBefore);
 
-    // A preload of a picture whose copy went brings it back on a worker thread.
+    // A preload of a picture whose copy went holds it as it is: its device copy stands for it.
     whole->getTexture()->releasePixels();
     cache().preload({"drawn.png"});
-    EXPECT_EQ(Texture::memoryBytes(), memoryBefore);
-    EXPECT_EQ(sample(*whole->getTexture(), 0, 0), kTeal);
+    EXPECT_EQ(Texture::memoryBytes(), memoryBefore - bytes);
+}
+
+// A picture drawn in a new shape (mirrored, turned) after its memory copy went is made from
+// its device copy, not read again from the file; a frame that draws only the new shape lets
+// the old one go, and a picture no frame draws for a second is kept as stored.
+TEST_F(PictureLoading, ANewShapeOfAPictureOnTheDeviceIsMadeWithoutReadingItsFileAgain) {
+    constexpr std::uint32_t kRed = 0xdd2211ffu, kBlue = 0x1133ddffu;
+    // Red on the left, blue on the right, and a see-through column at the far right.
+    writePng(asset("halves.png"), 16, 8, [](int x, int) {
+        return x == 15 ? 0x00000000u : x < 8 ? kRed : kBlue;
+    });
+    RefPtr<engine::Sprite> sprite = engine::Sprite::create("halves.png");
+    ASSERT_TRUE(sprite);
+    sprite->setPosition(480, 320);  // covers x 472-487, y 316-323 of the view
+    const std::size_t bytes = 16 * 8 * 4;
+    const std::size_t deviceBefore = Texture::deviceBytes();
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    const auto shown = [surface](int x, int y) {
+        const auto* p =
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+               p[3];
+    };
+    {
+        engine::SdlRenderer renderer(software);
+        renderer.setReleasesUploadedPixels(true);
+        const engine::Viewport viewport = engine::showAllViewport({960, 640}, {960, 640});
+        const auto frames = [&](int n, bool draw) {
+            for (int i = 0; i < n; ++i) {
+                renderer.beginFrame(viewport);
+                if (draw) sprite->visit(renderer, engine::AffineTransform::identity(), 255);
+                renderer.endFrame();
+            }
+        };
+        frames(1, true);
+        ASSERT_FALSE(sprite->getTexture()->pixelsAtHand());
+        const std::uint64_t reads = Texture::readsOnDemand();
+        struct ShapeCase {
+            const char* name;
+            bool flipX, flipY;
+            float rotation;
+            int leftX, leftY;          // a pixel of the picture's first column, on the screen
+            int oppositeX, oppositeY;  // one of its last opaque column
+        };
+        const ShapeCase shapes[] = {
+            {"mirrored", true, false, 0, 486, 318, 473, 318},
+            {"mirrored top to bottom", false, true, 0, 472, 318, 486, 318},
+            {"a quarter turn", false, false, 90, 482, 312, 482, 326},
+            {"as stored again", false, false, 0, 472, 318, 486, 318},
+        };
+        for (const ShapeCase& c : shapes) {
+            SCOPED_TRACE(c.name);
+            sprite->setFlipX(c.flipX);
+            sprite->setFlipY(c.flipY);
+            sprite->setRotation(c.rotation);
+            frames(1, true);
+            EXPECT_EQ(shown(c.leftX, c.leftY), kRed);
+            EXPECT_EQ(shown(c.oppositeX, c.oppositeY), kBlue);
+            // Only the shape drawn is held.
+            EXPECT_EQ(Texture::deviceBytes(), deviceBefore + bytes);
+        }
+        EXPECT_EQ(Texture::readsOnDemand(), reads);
+
+        // Left mirrored, then undrawn for a second: kept as stored, the mirror let go.
+        sprite->setFlipX(true);
+        frames(1, true);
+        frames(61, false);
+        EXPECT_EQ(Texture::deviceBytes(), deviceBefore + bytes);
+        sprite->setFlipX(false);
+        frames(1, true);
+        EXPECT_EQ(shown(472, 318), kRed);
+        EXPECT_EQ(Texture::readsOnDemand(), reads);
+        EXPECT_FALSE(sprite->getTexture()->pixelsAtHand());
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_entry.h"
+#include "app/game_application.h"
 #include "app/state_report.h"
 #include "engine/audio.h"
 #include "engine/backend/sdl_audio.h"
@@ -129,7 +130,12 @@ int main() {
     engine::installAudio(false);
 
     std::string error;
-    theWindow = engine::WebWindow::create("Pit Crew", &error);
+    // The pictures are made for the design size: a backing store finer than that would show
+    // nothing more, and a phone at three device pixels per CSS pixel would fill 3.4 times the
+    // pixels a frame.
+    const engine::ContentDensity density{GameApplication::kDesignWidth,
+                                         GameApplication::kDesignHeight, 1};
+    theWindow = engine::WebWindow::create("Pit Crew", &error, density);
     if (!theWindow) {
         engine::log("web: cannot draw on the page: %s", error.c_str());
         EM_ASM({ Module.onStartFailed(UTF8ToString($0)); }, error.c_str());

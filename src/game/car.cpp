@@ -87,7 +87,6 @@ void QRN_Car::initUI() {
     wheel->setPosition(rearBody->getPositionX() + kWheelOffsetFromRear, wheelRestHeight());
 
     setPosition(kStartX - bodyWidth(), getPositionY());
-    rearLeftTexture = engine::TextureCache::instance().addImage(kRearLeftImage);
     carEntry();
 }
 
@@ -175,11 +174,11 @@ void QRN_Car::dropCar(bool isFinal) {
 }
 
 void QRN_Car::flipCar() {
-    if (rearLeftTexture) {
-        rearBody->setTexture(rearLeftTexture);
+    // Decoded ahead since the drop (the second side's pictures), not held from the start.
+    if (engine::Texture* rearLeft = engine::TextureCache::instance().addImage(kRearLeftImage)) {
+        rearBody->setTexture(rearLeft);
         rearBody->setPictureName(kRearLeftImage);
     }
-    rearLeftTexture.reset();
     engine::TextureCache::instance().removeUnusedTextures();
 
     const float w = bodyWidth();

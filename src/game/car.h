@@ -50,7 +50,6 @@ class QRN_Car : public engine::Layer {
     engine::Sprite* frontBody = nullptr;
     engine::Sprite* rearBody = nullptr;
     engine::Sprite* wheel = nullptr;
-    engine::RefPtr<engine::Texture> rearLeftTexture;
     engine::RefPtr<engine::Texture> stillWheelTexture;
 
   private:

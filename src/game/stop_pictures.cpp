@@ -19,7 +19,6 @@ const std::vector<std::string> kBuild = {
     "imFrontRightOrvek.png",
     "imRearRightOrvek.png",
     "imgTireSpinning.png",
-    "imgRearLeftOrvek.png",
     "imgSPTire.png",
     "QRN_Font.png",
     "SP_SwitchGun.png",
@@ -47,13 +46,13 @@ const std::vector<std::string> kTutorialFirstSide = {
     "imgWiper.png",
     "SD_WindShieldCleanGlowing.png",
 };
-// The second side shows some of the first side's pictures mirrored: a window's renderer may
-// have let their memory copies go, and reads them back for the mirrored copies.
+// The second side's pictures, decoded from the first drop on. Some are the first side's shown
+// mirrored: those are held as they are (a window's renderer mirrors its device copy).
 const std::vector<std::string> kSecondSide = {
     "SP_Tire.png",          "QRN_flippedBg.png",     "SD_WindShieldCleanGlowing.png",
     "imSPGas.png",          "SP_GasGlowing.png",     "SP_TireGreen.png",
     "imgTireSpinning.png",  "imFrontRightOrvek.png", "imgNewTire.png",
-    "imgWiper-flipped.png",
+    "imgWiper-flipped.png", "imgRearLeftOrvek.png",
 };
 const std::vector<std::string> kResults = {"singlesummaryresult.png"};
 

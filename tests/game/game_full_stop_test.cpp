@@ -103,7 +103,12 @@ TEST(GameFullStop, SecondSideStandsAroundTheFlippedHub) {
     EXPECT_FALSE(s.task(kPitTaskGas)->isFlipX());
     // Outside the tutorial the windshield belongs to the end of the second side.
     EXPECT_FALSE(g.windshieldLayer->isVisible());
-    EXPECT_LE(s.bytesAfterFlip, s.bytesBeforeFlip);
+    // The rear body's other side is decoded from the drop on, not held through the first
+    // side; apart from it the flip gives back at least what it brings.
+    const engine::Texture* rearLeft =
+        engine::TextureCache::instance().textureForKey("imgRearLeftOrvek.png");
+    ASSERT_NE(rearLeft, nullptr);
+    EXPECT_LE(s.bytesAfterFlip, s.bytesBeforeFlip + rearLeft->byteSize());
 }
 
 }  // namespace

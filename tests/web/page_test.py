@@ -26,7 +26,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from browser import PHONE, Page, centre, menu_item, serve, start_chromium  # noqa: E402
+from browser import DESIGN_H, DESIGN_W, PHONE, Page, centre, menu_item, serve, start_chromium  # noqa: E402
 from stop_player import StopPlayer  # noqa: E402
 
 QUOTE_TAG = 9
@@ -52,8 +52,13 @@ def test_page_and_canvas(page):
     size = page.js("const c = document.getElementById('canvas');"
                    "return [c.width, c.height, innerWidth, innerHeight, devicePixelRatio];")
     check(size[4] == PHONE["deviceScaleFactor"], "device pixel ratio %r" % size[4])
-    check(size[0] == size[2] * size[4] and size[1] == size[3] * size[4],
+    # The backing store is finer than the page's CSS pixels, but stops where the design
+    # (960x640, shown whole) is drawn 1:1: the pictures are made at that size.
+    ratio = size[0] / size[2]
+    check(1 < ratio <= size[4] and abs(size[1] - size[3] * ratio) <= 1,
           "canvas backing %dx%d for a %dx%d page at ratio %r" % tuple(size))
+    check(min(size[0] / DESIGN_W, size[1] / DESIGN_H) == 1,
+          "the design is drawn at %.3f pixels a unit, not 1:1" % min(size[0] / DESIGN_W, size[1] / DESIGN_H))
     style = page.js("const s = getComputedStyle(document.body);"
                     "return [s.touchAction, s.userSelect || s.webkitUserSelect];")
     check(style == ["none", "none"], "page gestures are not off: %r" % style)
@@ -138,6 +143,8 @@ def test_hidden_page_stops_the_clock(page):
 def test_portrait(page, shot):
     page.open()
     page.wait_for_game()
+    canvas_size = "const c = document.getElementById('canvas'); return [c.width, c.height];"
+    landscape = page.js(canvas_size)
     page.set_viewport({**PHONE, "width": PHONE["height"], "height": PHONE["width"]})
     page.wait_for("the turn-your-phone picture",
                   lambda: page.js("return getComputedStyle(document.getElementById('turn')).display;") == "flex")
@@ -147,11 +154,9 @@ def test_portrait(page, shot):
         page.driver.save_screenshot(shot)
     page.set_viewport(PHONE)
     page.wait_for("the game again", lambda: not page.state()["paused"])
-    # The canvas follows the turn, at the device's pixel ratio.
-    page.wait_for("the canvas' landscape size", lambda: page.js(
-        "const c = document.getElementById('canvas'); return [c.width, c.height];") ==
-        [PHONE["width"] * PHONE["deviceScaleFactor"], PHONE["height"] * PHONE["deviceScaleFactor"]],
-        timeout=10)
+    # The canvas follows the turn back, to the size it had before.
+    page.wait_for("the canvas' landscape size", lambda: page.js(canvas_size) == landscape,
+                  timeout=10)
 
 
 def test_match_screen(page):

@@ -47,14 +47,13 @@ class Texture : public Ref {
     bool waitForPixels() const;
     // True when pixels() would return without decoding (no decode running, none released).
     bool pixelsAtHand() const;
+    // True while a memory copy is held (decoded, or being decoded).
+    bool holdsMemoryCopy() const { return !released_; }
     // True once the file's data was found damaged (the pixels are transparent).
     bool decodeFailed() const { return failed_; }
     // Lets the memory copy go, for a picture that can be read again from its file (others
     // keep theirs). For renderers that hold a copy of their own.
     void releasePixels() const;
-    // Starts reading a released copy back on a worker thread, ahead of a renderer that will
-    // need it soon. Nothing to do for a copy at hand.
-    void decodeAgainSoon() const;
     // The picture's size in memory, width × height × 4, whether its copy is held or not.
     std::size_t byteSize() const { return std::size_t(width_) * std::size_t(height_) * 4; }
     // Unique for the process lifetime; renderers key their device copies by it.
@@ -72,6 +71,11 @@ class Texture : public Ref {
     static std::size_t memoryBytes();
     static std::size_t deviceBytes();
     static std::size_t liveCount();
+    // Every texture alive now (for a census of what holds memory).
+    static std::vector<RefPtr<Texture>> liveTextures();
+    // How many times a released copy had to be read back from its file on the asking thread
+    // (not ahead on a worker) since the process began: each one is a decode in a frame.
+    static std::uint64_t readsOnDemand();
     // Renderers say how much their device copies take (positive on upload, negative when
     // freed).
     static void noteDeviceBytes(std::ptrdiff_t change);

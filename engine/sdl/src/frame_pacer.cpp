@@ -1,5 +1,6 @@
 #include "frame_pacer.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace engine {
@@ -14,7 +15,16 @@ constexpr double kFastFraction = 0.7;
 constexpr int kFastPresentsBeforeDisbelief = 8;
 }  // namespace
 
-FramePacer::FramePacer(double intervalSeconds, bool vsyncClaimed) : vsync_(vsyncClaimed) {
+void SteadyPacerTime::sleepUntil(Clock::time_point t) {
+    std::this_thread::sleep_until(t);
+}
+
+void SteadyPacerTime::pause() {
+    std::this_thread::yield();
+}
+
+FramePacer::FramePacer(double intervalSeconds, bool vsyncClaimed, PacerTime& time)
+    : time_(time), vsync_(vsyncClaimed) {
     setInterval(intervalSeconds);
 }
 
@@ -23,9 +33,32 @@ void FramePacer::setInterval(double seconds) {
         std::chrono::duration<double>(seconds > 0 ? seconds : 1.0 / 60));
 }
 
+FramePacer::Clock::time_point FramePacer::frameDue() {
+    const Clock::time_point now = time_.now();
+    if (!started_) {
+        started_ = true;
+        nextDue_ = now;
+        lastShown_ = now - interval_;
+    }
+    // A turn that starts after its frame was due (the one before it stalled, or the game was
+    // away) cannot show it earlier than now.
+    due_ = std::max(nextDue_, now);
+    return due_;
+}
+
+void FramePacer::waitToPresent() {
+    if (vsync_) return;
+    const Clock::time_point now = time_.now();
+    if (now > due_ + kLateTolerance) {
+        due_ = now;  // late: shown now, and the beat starts again from here
+        return;
+    }
+    preciseWaitUntil(due_);
+}
+
 void FramePacer::presented(Clock::time_point returned) {
-    if (vsync_ && lastPresent_ != Clock::time_point{}) {
-        const auto apart = returned - lastPresent_;
+    if (vsync_ && lastPresentReturned_ != Clock::time_point{}) {
+        const auto apart = returned - lastPresentReturned_;
         if (apart < std::chrono::duration_cast<Clock::duration>(interval_ * kFastFraction)) {
             if (++fastPresents_ >= kFastPresentsBeforeDisbelief) {
                 vsync_ = false;
@@ -35,12 +68,23 @@ void FramePacer::presented(Clock::time_point returned) {
             fastPresents_ = 0;
         }
     }
-    lastPresent_ = returned;
+    lastPresentReturned_ = returned;
+    // With vsync the display's refresh is the beat, and the present returned on it.
+    lastShown_ = vsync_ ? returned : due_;
+    nextDue_ = lastShown_ + interval_;
 }
 
-void FramePacer::preciseWaitUntil(Clock::time_point deadline) const {
-    std::this_thread::sleep_until(deadline - kWakeMargin);
-    while (Clock::now() < deadline) std::this_thread::yield();
+void FramePacer::waitWithoutPresenting() {
+    if (time_.waitForEvent(due_)) {
+        nextDue_ = std::max(time_.now(), lastShown_ + interval_);
+        return;
+    }
+    nextDue_ = due_ + interval_;
+}
+
+void FramePacer::preciseWaitUntil(Clock::time_point deadline) {
+    if (time_.now() < deadline - kWakeMargin) time_.sleepUntil(deadline - kWakeMargin);
+    while (time_.now() < deadline) time_.pause();
 }
 
 }  // namespace engine

@@ -71,6 +71,24 @@ std::vector<std::uint8_t> shownPixels(const std::vector<std::uint8_t>& page, int
     *width = outW;
     *height = outH;
     std::vector<std::uint8_t> out(std::size_t(outW) * std::size_t(outH) * 4);
+    if (!storedTurned && quarterTurns == 0) {
+        // Only mirrored: whole rows, reversed when mirrored left to right.
+        const std::size_t rowBytes = std::size_t(w) * 4;
+        for (int y = 0; y < h; ++y) {
+            const std::uint8_t* from =
+                &page[(std::size_t(r.y + (flipY ? h - 1 - y : y)) * std::size_t(pageWidth) +
+                       std::size_t(r.x)) *
+                      4];
+            std::uint8_t* to = &out[std::size_t(y) * rowBytes];
+            if (!flipX) {
+                std::memcpy(to, from, rowBytes);
+                continue;
+            }
+            for (int x = 0; x < w; ++x)
+                std::memcpy(to + std::size_t(x) * 4, from + std::size_t(w - 1 - x) * 4, 4);
+        }
+        return out;
+    }
     for (int y = 0; y < outH; ++y) {
         for (int x = 0; x < outW; ++x) {
             int ux = x, uy = y;  // the point of the mirrored upright picture shown here
@@ -86,6 +104,40 @@ std::vector<std::uint8_t> shownPixels(const std::vector<std::uint8_t>& page, int
         }
     }
     return out;
+}
+
+void mirrorInPlace(std::vector<std::uint8_t>& rgba, int width, int height, bool flipX, bool flipY) {
+    if (rgba.size() < std::size_t(width) * std::size_t(height) * 4) return;
+    auto* pixels = reinterpret_cast<std::uint32_t*>(rgba.data());
+    const std::size_t w = std::size_t(width);
+    if (flipY)
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(pixels + std::size_t(y) * w, pixels + std::size_t(y + 1) * w,
+                             pixels + std::size_t(height - 1 - y) * w);
+    if (flipX)
+        for (int y = 0; y < height; ++y)
+            std::reverse(pixels + std::size_t(y) * w, pixels + std::size_t(y + 1) * w);
+}
+
+PictureShape inverseShape(const PictureShape& shape) {
+    // Found by trying each shape on a small picture whose pixels say where they stand.
+    constexpr int kWidth = 3, kHeight = 2;
+    std::vector<std::uint8_t> picture(kWidth * kHeight * 4, 0);
+    for (int i = 0; i < kWidth * kHeight; ++i) picture[std::size_t(i) * 4] = std::uint8_t(i);
+    const SDL_Rect all{0, 0, kWidth, kHeight};
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> shown = shownPixels(picture, kWidth, all, false, shape.flipX,
+                                                        shape.flipY, shape.quarterTurns, &w, &h);
+    for (int turns = 0; turns < 4; ++turns) {
+        for (int mirror = 0; mirror < 4; ++mirror) {
+            const PictureShape back{(mirror & 1) != 0, (mirror & 2) != 0, turns};
+            int bw = 0, bh = 0;
+            if (shownPixels(shown, w, SDL_Rect{0, 0, w, h}, false, back.flipX, back.flipY, turns,
+                            &bw, &bh) == picture)
+                return back;
+        }
+    }
+    return {};
 }
 
 }  // namespace engine

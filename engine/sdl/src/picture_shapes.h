@@ -33,4 +33,15 @@ std::vector<std::uint8_t> shownPixels(const std::vector<std::uint8_t>& page, int
                                       const SDL_Rect& region, bool storedTurned, bool flipX,
                                       bool flipY, int quarterTurns, int* width, int* height);
 
+// Mirrors a picture of `width` × `height` straight RGBA pixels where it stands.
+void mirrorInPlace(std::vector<std::uint8_t>& rgba, int width, int height, bool flipX, bool flipY);
+
+// A shape of a whole picture: mirrored, then turned `quarterTurns` quarters clockwise.
+struct PictureShape {
+    bool flipX = false, flipY = false;
+    int quarterTurns = 0;
+};
+// The shape that takes a picture shown as `shape` back to the picture as it is stored.
+PictureShape inverseShape(const PictureShape& shape);
+
 }  // namespace engine

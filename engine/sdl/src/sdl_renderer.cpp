@@ -1,6 +1,7 @@
 #include "engine/backend/sdl_renderer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -30,12 +31,14 @@ bool sameViewport(const Viewport& a, const Viewport& b) {
            a.designArea.origin.y == b.designArea.origin.y && a.designArea.size == b.designArea.size;
 }
 
-// A picture's memory copy goes once no new device copy has needed it for this long.
+// A mirrored or turned copy not drawn for this long goes, when it can be made again cheaply.
 constexpr std::uint64_t kSettleFrames = 60;
 
-SDL_Texture* upload(SDL_Renderer* sdl, const std::uint8_t* rgba, int w, int h) {
+// `readable`: made as a render target, so its pixels can be read back later.
+SDL_Texture* upload(SDL_Renderer* sdl, const std::uint8_t* rgba, int w, int h, bool readable) {
     SDL_Texture* device =
-        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32,
+                          readable ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, w, h);
     if (device && SDL_UpdateTexture(device, nullptr, rgba, w * 4) == 0) {
         SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
         return device;
@@ -57,7 +60,8 @@ bool SdlRenderer::Recorded::operator==(const Recorded& o) const {
     return true;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : sdl_(renderer), targets_(SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
     Texture::addDestroyListener(&SdlRenderer::onTextureDestroyed, this);
 }
 
@@ -84,6 +88,15 @@ void SdlRenderer::forget(std::uint64_t uid) {
     }
     // A later texture could reuse the dead one's address; its uid tells them apart.
     forceRedraw_ = true;
+}
+
+std::size_t SdlRenderer::deviceBytesOf(std::uint64_t uid) const {
+    std::size_t bytes = 0;
+    if (auto it = textures_.find(uid); it != textures_.end()) bytes += it->second.bytes;
+    for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
+         it != shown_.end() && std::get<0>(it->first) == uid; ++it)
+        bytes += it->second.bytes;
+    return bytes;
 }
 
 void SdlRenderer::invalidateTextures() {
@@ -121,27 +134,94 @@ void SdlRenderer::endFrame() {
     if (skipUnchanged_ && unchanged) {
         lastDrawn_ = false;
         lastDrawCalls_ = 0;
-        releaseSettledPixels();
+        // What stays on the screen counts as drawn.
+        for (std::uint64_t uid : storedUsed_)
+            if (auto it = textures_.find(uid); it != textures_.end())
+                it->second.lastDrawnAsStored = frames_;
+        for (const ShownKey& key : shownUsed_)
+            if (auto it = shown_.find(key); it != shown_.end()) it->second.lastDrawn = frames_;
+        releaseSettledCopies();
         return;
     }
+    storedUsed_.clear();
+    shownUsed_.clear();
     forceRedraw_ = false;
     drawFrame();
     drawn_.swap(frame_);
     drawnViewport_ = viewport_;
     lastDrawn_ = true;
-    releaseSettledPixels();
+    releaseSettledCopies();
 }
 
-void SdlRenderer::releaseSettledPixels() {
+void SdlRenderer::dropStored(DeviceTexture& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    Texture::noteDeviceBytes(-std::ptrdiff_t(entry.bytes));
+    entry.texture = nullptr;
+    entry.bytes = 0;
+    entry.readable = false;
+    entry.cores.clear();
+    entry.sampling = Sampling{};
+}
+
+void SdlRenderer::releaseSettledCopies() {
     if (!releasesUploadedPixels_) return;
+    const std::uint64_t now = frames_;
+    // Goes when a frame made another shape of its picture and did not draw this one, or when
+    // no frame has drawn it for a second.
+    const auto unwanted = [now](std::uint64_t lastDrawn, const DeviceTexture& entry) {
+        return lastDrawn != now && (entry.lastMade == now || now - lastDrawn >= kSettleFrames);
+    };
+    bool converted = false;
     for (auto& [uid, entry] : textures_) {
-        if (!entry.texture || !entry.source || entry.copiesOfParts) continue;
-        if (frames_ - entry.lastPixelUse < kSettleFrames || !entry.source->pixelsAtHand()) continue;
-        entry.source->releasePixels();
+        if (!entry.source || entry.failed) continue;
+        const bool atHand = entry.source->pixelsAtHand();
+        auto first = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
+        const auto end = shown_.upper_bound(
+            ShownKey{uid, UINT64_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX});
+        // A picture no frame has drawn for a second is kept as stored, the shape the next
+        // screen most likely draws; one a frame, as the copy is made again on the way.
+        bool resting = !converted && !entry.texture && !atHand, fromWhole = false;
+        for (auto it = first; resting && it != end; ++it) {
+            resting = now - it->second.lastDrawn >= kSettleFrames;
+            fromWhole = fromWhole || (it->second.whole && it->second.readable);
+        }
+        if (resting && fromWhole && makeStored(entry, *entry.source)) {
+            entry.lastDrawnAsStored = now;
+            converted = true;
+        }
+        // The copies that stay whatever happens: the ones this frame drew or that are not due.
+        const bool storedStays = entry.texture && !unwanted(entry.lastDrawnAsStored, entry);
+        bool wholeStays = false;
+        for (auto it = first; it != end; ++it)
+            wholeStays = wholeStays || (it->second.whole && it->second.readable &&
+                                        !unwanted(it->second.lastDrawn, entry));
+        bool storedKept = entry.texture != nullptr;
+        if (entry.texture && !storedStays && wholeStays) {
+            dropStored(entry);
+            storedKept = false;
+        }
+        // The stored copy, kept, makes every shown one again; a whole one makes the others.
+        for (auto it = first; it != end;) {
+            ShownCopy& copy = it->second;
+            const bool remade =
+                atHand || (storedKept && entry.readable) || (copy.whole && wholeStays);
+            // A part of a page goes only once a second has not drawn it.
+            const bool due = copy.whole ? unwanted(copy.lastDrawn, entry)
+                                        : now - copy.lastDrawn >= kSettleFrames;
+            if (!due || !remade || (copy.whole && copy.readable && !storedKept && !wholeStays)) {
+                ++it;
+                continue;
+            }
+            if (copy.texture) SDL_DestroyTexture(copy.texture);
+            Texture::noteDeviceBytes(-std::ptrdiff_t(copy.bytes));
+            --entry.shownCopies;
+            it = shown_.erase(it);
+        }
+        if (atHand && (entry.texture || entry.shownCopies > 0)) entry.source->releasePixels();
     }
 }
 
-SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
+SdlRenderer::DeviceTexture* SdlRenderer::entryFor(const Texture& texture) {
     auto it = textures_.find(texture.uid());
     if (it != textures_.end()) {
         if (it->second.generation == texture.generation()) return &it->second;
@@ -149,23 +229,79 @@ SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
     }
     DeviceTexture entry;
     entry.generation = texture.generation();
+    entry.source = &texture;
     const int w = texture.pixelsWide(), h = texture.pixelsHigh();
     const std::vector<std::uint8_t>& pixels = texture.pixels();
-    if (w > 0 && h > 0 && pixels.size() >= std::size_t(w) * h * 4) {
-        entry.texture = upload(sdl_, pixels.data(), w, h);
-        if (!entry.texture) {
-            log("renderer: cannot upload %s (%dx%d): %s", texture.sourcePath().c_str(), w, h,
-                SDL_GetError());
-        } else {
-            ++uploads_;
-            entry.opacity = std::make_shared<OpacityMap>(pixels, w, h);
-            entry.bytes = texture.byteSize();
-            Texture::noteDeviceBytes(std::ptrdiff_t(entry.bytes));
-        }
-    }
-    entry.source = &texture;
-    entry.lastPixelUse = frames_;
+    if (w > 0 && h > 0 && pixels.size() >= std::size_t(w) * h * 4)
+        entry.opacity = std::make_shared<OpacityMap>(pixels, w, h);
+    else
+        entry.failed = true;
     return &(textures_[texture.uid()] = std::move(entry));
+}
+
+SdlRenderer::DeviceTexture* SdlRenderer::deviceTexture(const Texture& texture) {
+    DeviceTexture* entry = entryFor(texture);
+    entry->lastDrawnAsStored = frames_;
+    storedUsed_.push_back(texture.uid());
+    if (!entry->texture && !entry->failed && !makeStored(*entry, texture)) entry->failed = true;
+    return entry;
+}
+
+bool SdlRenderer::makeStored(DeviceTexture& entry, const Texture& texture) {
+    const int w = texture.pixelsWide(), h = texture.pixelsHigh();
+    std::vector<std::uint8_t> made;
+    const std::vector<std::uint8_t>* pixels = &made;
+    if (texture.pixelsAtHand() || !storedFromShownCopy(texture, &made)) pixels = &texture.pixels();
+    if (pixels->size() < std::size_t(w) * std::size_t(h) * 4) return false;
+    // Readable where the renderer can read textures back: new shown copies need no decode.
+    const bool readable = targets_ && releasesUploadedPixels_;
+    SDL_Texture* device = upload(sdl_, pixels->data(), w, h, readable);
+    if (!device) {
+        log("renderer: cannot upload %s (%dx%d): %s", texture.sourcePath().c_str(), w, h,
+            SDL_GetError());
+        return false;
+    }
+    ++uploads_;
+    entry.texture = device;
+    entry.readable = readable;
+    entry.lastMade = frames_;
+    entry.bytes = texture.byteSize();
+    Texture::noteDeviceBytes(std::ptrdiff_t(entry.bytes));
+    return true;
+}
+
+bool SdlRenderer::readBack(SDL_Texture* texture, const SDL_Rect& region,
+                           std::vector<std::uint8_t>* rgba) {
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    if (SDL_SetRenderTarget(sdl_, texture) != 0) return false;
+    rgba->resize(std::size_t(region.w) * std::size_t(region.h) * 4);
+    const bool read = SDL_RenderReadPixels(sdl_, &region, SDL_PIXELFORMAT_RGBA32, rgba->data(),
+                                           region.w * 4) == 0;
+    SDL_SetRenderTarget(sdl_, previous);
+    return read;
+}
+
+bool SdlRenderer::storedFromShownCopy(const Texture& texture, std::vector<std::uint8_t>* rgba) {
+    const std::uint64_t uid = texture.uid();
+    for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
+         it != shown_.end() && std::get<0>(it->first) == uid; ++it) {
+        const ShownCopy& copy = it->second;
+        std::vector<std::uint8_t> shown;
+        if (!copy.whole || !copy.readable ||
+            !readBack(copy.texture, SDL_Rect{0, 0, copy.width, copy.height}, &shown))
+            continue;
+        if (copy.quarterTurns == 0) {
+            mirrorInPlace(shown, copy.width, copy.height, copy.flipX, copy.flipY);
+            rgba->swap(shown);
+            return true;
+        }
+        const PictureShape back = inverseShape({copy.flipX, copy.flipY, copy.quarterTurns});
+        int w = 0, h = 0;
+        *rgba = shownPixels(shown, copy.width, SDL_Rect{0, 0, copy.width, copy.height}, false,
+                            back.flipX, back.flipY, back.quarterTurns, &w, &h);
+        if (w == texture.pixelsWide() && h == texture.pixelsHigh()) return true;
+    }
+    return false;
 }
 
 SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture, const QuadPlacement& p) {
@@ -174,27 +310,61 @@ SdlRenderer::ShownCopy* SdlRenderer::shownCopy(const Texture& texture, const Qua
         (p.storedTurned ? 1 : 0) | (p.flipX ? 2 : 0) | (p.flipY ? 4 : 0) | (turns << 3);
     const ShownKey key{texture.uid(), texture.generation(), p.source.x, p.source.y,
                        p.source.w,    p.source.h,           shape};
-    if (auto it = shown_.find(key); it != shown_.end()) return &it->second;
+    DeviceTexture* entry = entryFor(texture);
+    shownUsed_.push_back(key);
+    if (auto it = shown_.find(key); it != shown_.end()) {
+        it->second.lastDrawn = frames_;
+        return &it->second;
+    }
     const int pw = texture.pixelsWide(), ph = texture.pixelsHigh();
     const SDL_Rect& r = p.source;
-    const std::vector<std::uint8_t>& page = texture.pixels();
-    // Without the pixels at hand (or for a rectangle outside the page) there is no copy.
-    if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > pw || r.y + r.h > ph ||
-        page.size() < std::size_t(pw) * std::size_t(ph) * 4)
+    // For a rectangle outside the page (or a picture that did not decode) there is no copy.
+    if (entry->failed || r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > pw ||
+        r.y + r.h > ph)
         return nullptr;
     ShownCopy copy;
-    const std::vector<std::uint8_t> pixels = shownPixels(page, pw, r, p.storedTurned, p.flipX,
-                                                         p.flipY, turns, &copy.width, &copy.height);
-    copy.texture = upload(sdl_, pixels.data(), copy.width, copy.height);
+    copy.whole = !p.storedTurned && r.x == 0 && r.y == 0 && r.w == pw && r.h == ph;
+    copy.flipX = p.flipX;
+    copy.flipY = p.flipY;
+    copy.quarterTurns = turns;
+    // The picture as stored, or the rectangle of it: from memory, else read back.
+    std::vector<std::uint8_t> read;
+    const std::vector<std::uint8_t>* page = nullptr;
+    SDL_Rect from = r;
+    int fromWidth = pw;
+    if (!texture.pixelsAtHand()) {
+        if (entry->texture && entry->readable && readBack(entry->texture, r, &read)) {
+            page = &read;
+            from = SDL_Rect{0, 0, r.w, r.h};
+            fromWidth = r.w;
+        } else if (storedFromShownCopy(texture, &read)) {
+            page = &read;
+        }
+    }
+    std::vector<std::uint8_t> pixels;
+    if (page == &read && from.x == 0 && from.y == 0 && fromWidth == r.w && from.h == r.h &&
+        !p.storedTurned && turns == 0) {
+        // Read back and only mirrored: where it stands, with no second buffer.
+        mirrorInPlace(read, r.w, r.h, p.flipX, p.flipY);
+        pixels.swap(read);
+        copy.width = r.w;
+        copy.height = r.h;
+    } else {
+        if (!page) page = &texture.pixels();
+        if (page->size() < std::size_t(fromWidth) * std::size_t(from.h + from.y) * 4)
+            return nullptr;
+        pixels = shownPixels(*page, fromWidth, from, p.storedTurned, p.flipX, p.flipY, turns,
+                             &copy.width, &copy.height);
+    }
+    copy.readable = targets_ && releasesUploadedPixels_ && copy.whole;
+    copy.texture = upload(sdl_, pixels.data(), copy.width, copy.height, copy.readable);
     if (!copy.texture) return nullptr;
     copy.bytes = std::size_t(copy.width) * std::size_t(copy.height) * 4;
+    copy.lastDrawn = frames_;
+    entry->lastMade = frames_;
     Texture::noteDeviceBytes(std::ptrdiff_t(copy.bytes));
-    DeviceTexture* device = deviceTexture(texture);
-    if (device) {
-        device->lastPixelUse = frames_;
-        if (r.x != 0 || r.y != 0 || r.w != pw || r.h != ph) device->copiesOfParts = true;
-    }
-    copy.opaque = device && device->opacity && device->opacity->opaque(r);
+    copy.opaque = entry->opacity && entry->opacity->opaque(r);
+    ++entry->shownCopies;
     return &(shown_[key] = copy);
 }
 
@@ -240,8 +410,8 @@ bool SdlRenderer::coversOutputOpaque(const Quad& quad) {
     const SDL_Rect shown = pixelRect(turnedBox(p.box, p.quarterTurns));
     if (shown.x > 0 || shown.y > 0 || shown.x + shown.w < outputW_ || shown.y + shown.h < outputH_)
         return false;
-    const DeviceTexture* device = deviceTexture(*quad.texture);
-    return device && device->texture && device->opacity && device->opacity->opaque(p.source);
+    const DeviceTexture* device = entryFor(*quad.texture);
+    return !device->failed && device->opacity && device->opacity->opaque(p.source);
 }
 
 void SdlRenderer::sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode) {
@@ -284,24 +454,22 @@ void SdlRenderer::drawFrame() {
 void SdlRenderer::drawOne(const Quad& quad) {
     SDL_Vertex corners[4];
     toView(quad, corners);
-    if (!reachesDesignArea(quad, corners)) {
-        // The device copy is made all the same, so a picture that fades in or slides in is
-        // uploaded when it first comes, not in the frame it first shows.
-        if (quad.texture) deviceTexture(*quad.texture);
-        return;
-    }
+    // A quad that cannot change a pixel still gets its device copy, so a picture that fades in
+    // or slides in is uploaded when it first comes, not in the frame it first shows.
+    const bool reaches = reachesDesignArea(quad, corners);
     if (!quad.texture) {
-        addTriangles(quad, corners);
+        if (reaches) addTriangles(quad, corners);
         return;
     }
     const QuadPlacement p =
         placeQuad(corners, quad.texture->pixelsWide(), quad.texture->pixelsHigh());
     if (!p.rectangle) {
-        addTriangles(quad, corners);
+        if (reaches)
+            addTriangles(quad, corners);
+        else
+            deviceTexture(*quad.texture);
         return;
     }
-    DeviceTexture* device = deviceTexture(*quad.texture);
-    if (!device->texture) return;
     const bool plain = !p.storedTurned && !p.flipX && !p.flipY && p.quarterTurns == 0;
     ShownCopy* copy = nullptr;
     SDL_FRect box = p.box;
@@ -324,9 +492,15 @@ void SdlRenderer::drawOne(const Quad& quad) {
     }
     // A page region stored turned cannot be blitted as it is; triangles map it right.
     if (p.storedTurned && !copy) {
-        addTriangles(quad, corners);
+        if (reaches)
+            addTriangles(quad, corners);
+        else
+            deviceTexture(*quad.texture);
         return;
     }
+    // Drawn from its shown copy alone, a picture needs no copy as it is stored.
+    DeviceTexture* device = copy ? entryFor(*quad.texture) : deviceTexture(*quad.texture);
+    if ((!copy && !device->texture) || !reaches) return;
 
     SDL_Texture* texture = copy ? copy->texture : device->texture;
     const SDL_Rect source = copy ? SDL_Rect{0, 0, copy->width, copy->height} : p.source;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -27,6 +28,16 @@ bool hasDisplayVariable() {
     return true;
 #endif
 }
+
+// The window's clock for its pacer: the steady clock, and SDL's queue for events.
+class WindowPacerTime : public SteadyPacerTime {
+  public:
+    bool waitForEvent(Clock::time_point deadline) override {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now());
+        if (left.count() <= 0) return false;
+        return SDL_WaitEventTimeout(nullptr, int(left.count())) == 1;
+    }
+};
 
 // While in the background nothing is shown: the loop looks for events and the game's queued
 // work this often.
@@ -111,6 +122,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
     log("window: drawing with %s; %s", how.c_str(),
         w->vsyncClaimed_ ? "frames follow the display's vsync"
                          : "no vsync, frames are paced by the clock");
+    if (how.rfind("opengl", 0) == 0)
+        w->glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
     w->renderer_->setReleasesUploadedPixels(true);
     w->renderer_->setSkipUnchangedFrames(true);
@@ -134,7 +147,8 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
     updateSizes();
     surfaceStarted(pixelW_, pixelH_);
     clock_.restart();
-    FramePacer pacer(director.getAnimationInterval(), vsyncClaimed_);
+    WindowPacerTime time;
+    FramePacer pacer(director.getAnimationInterval(), vsyncClaimed_, time);
     const Clock::time_point began = Clock::now();
     const auto since = [began](Clock::time_point t) {
         return std::chrono::duration<double>(t - began).count();
@@ -144,12 +158,20 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
         SDL_Event event;
         while (!director.isEnded() && SDL_PollEvent(&event)) handle(event, surfaceStarted);
         if (director.isEnded()) break;
-        director.mainLoop(float(clock_.tick(SDL_GetPerformanceCounter())));
+        // The game steps to the moment this frame is to reach the screen.
+        const Clock::time_point due = pacer.frameDue();
+        const auto dueNs =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch());
+        director.mainLoop(float(clock_.tick(std::uint64_t(dueNs.count()))));
         if (frameDrawn) frameDrawn(*this);
         FrameTiming timing;
         timing.start = since(start);
         timing.drawn = renderer_->lastFrameDrawn();
+        Clock::time_point workDone = Clock::now();
         if (timing.drawn) {
+            if (!pacer.pacedByVsync()) finishDrawing();
+            workDone = Clock::now();
+            pacer.waitToPresent();
             const Clock::time_point presenting = Clock::now();
             SDL_RenderPresent(sdlRenderer_);
             const Clock::time_point returned = Clock::now();
@@ -160,23 +182,27 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
                 log("window: presenting does not wait for the display; frames are paced by the "
                     "clock");
         }
-        timing.busy = since(Clock::now()) - timing.start;
+        // The loop's own work: everything but the wait for the deadline.
+        timing.busy = since(workDone) - timing.start + timing.present;
         if (observer_) observer_(timing);
         pacer.setInterval(director.getAnimationInterval());
         if (inBackground_) {
-            waitForEvent(Clock::now() + kBackgroundBeat);
+            time.waitForEvent(Clock::now() + kBackgroundBeat);
             continue;
         }
-        pacer.waitForNextFrame(timing.drawn, &SdlWindow::waitForEvent);
+        if (!timing.drawn) pacer.waitWithoutPresenting();
     }
     director.setRenderer(nullptr);
 }
 
-bool SdlWindow::waitForEvent(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    return SDL_WaitEventTimeout(nullptr, int(left.count())) == 1;
+void SdlWindow::finishDrawing() {
+    // Without a display to wait for, the present should be shown on its deadline: a software
+    // OpenGL (Mesa's llvmpipe) rasterises the whole frame when it is flushed, which would put
+    // several milliseconds of varying length between the deadline and the picture. Finishing
+    // here moves that work before the wait and leaves the present only the copy to the screen.
+    if (glFinish_ == nullptr) return;
+    SDL_RenderFlush(sdlRenderer_);
+    glFinish_();
 }
 
 bool SdlWindow::saveDrawnFrame(const std::string& pngPath) {
@@ -229,6 +255,7 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
             renderer_->redrawNextFrame();
             break;
+        // (On X11 SDL reports an unmapped window as minimised too.)
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             enterBackground();

@@ -19,7 +19,21 @@ std::uint64_t nowMicroseconds() {
 
 }  // namespace
 
-std::unique_ptr<WebWindow> WebWindow::create(const std::string& title, std::string* error) {
+std::unique_ptr<WebWindow> WebWindow::create(const std::string& title, std::string* error,
+                                             std::optional<ContentDensity> density) {
+    // Read by the pixel ratio SDL asks for, at creation and on every resize of the page.
+    if (density && density->designWidth > 0 && density->designHeight > 0 &&
+        density->pixelsPerUnit > 0) {
+        EM_ASM(
+            {
+                var density = {};
+                density.width = $0;
+                density.height = $1;
+                density.pixelsPerUnit = $2;
+                Module.engineContentDensity = density;
+            },
+            density->designWidth, density->designHeight, density->pixelsPerUnit);
+    }
     // Fingers arrive as fingers; SDL's mouse echo of them (and the browser's own) is ignored
     // by the touch input, and SDL must not make touches from the mouse either.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -34,7 +48,7 @@ std::unique_ptr<WebWindow> WebWindow::create(const std::string& title, std::stri
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     // Resizable with an outside size: SDL follows the canvas' CSS box, and high-density
-    // screens get a backing store of CSS size times the pixel ratio.
+    // screens get a backing store of CSS size times the pixel ratio (capped, above).
     w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   cssW > 0 ? int(cssW) : 960, cssH > 0 ? int(cssH) : 640,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

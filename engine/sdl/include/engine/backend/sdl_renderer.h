@@ -58,17 +58,22 @@ class SdlRenderer : public Renderer {
     // or a run of triangles).
     std::size_t lastFrameQuads() const { return lastQuads_; }
     std::size_t lastFrameDrawCalls() const { return lastDrawCalls_; }
-    // Lets a picture's memory copy go (Texture::releasePixels) once its device copies are
-    // made and it has not been needed for a second, so a picture is held once, on the
-    // device; it is read again from its file if a new copy (a mirrored one, say) needs it.
-    // A sheet page whose frames are only drawn as they stand (a font's, say) goes the same
-    // way; one with frames drawn mirrored or turned keeps its copy for the ones to come. For the
-    // renderer that draws the game's frames; an off-screen renderer made for one shot leaves the
-    // copies to the next one. Off by default.
+    // Holds each picture once, on the device, as the frames draw it. A picture's memory copy
+    // goes (Texture::releasePixels) at the end of the frame that gave it a device copy. Of a
+    // whole picture drawn in several shapes (as stored, mirrored, turned), a frame that makes
+    // a new shape lets go of the shapes it did not draw; any copy not drawn for a second goes
+    // too, as long as a copy it can be made again from stays. New shapes are made from the
+    // memory copy when it is at hand, else from a copy on the device read back (device copies
+    // are render targets for that), so a picture is read again from its file only when no
+    // copy of it is left (after the device lost its textures). For the renderer that draws
+    // the game's frames; an off-screen renderer made for one shot leaves every copy. Off by
+    // default.
     void setReleasesUploadedPixels(bool release) { releasesUploadedPixels_ = release; }
     // Device copies currently held, and uploads made since construction.
     std::size_t residentTextures() const { return textures_.size(); }
     std::uint64_t textureUploads() const { return uploads_; }
+    // Bytes this renderer holds on the device for one texture: as stored, and shown copies.
+    std::size_t deviceBytesOf(std::uint64_t uid) const;
     // The fit used by the current (or last) frame.
     const Viewport& viewport() const { return viewport_; }
 
@@ -79,8 +84,14 @@ class SdlRenderer : public Renderer {
         std::uint64_t usedInFrame = 0;
     };
     struct DeviceTexture {
-        // Null when the upload failed; not retried until the texture changes.
+        // The picture as stored; null until it is drawn as it stands, or when the upload
+        // failed (`failed`: not retried until the texture changes).
         SDL_Texture* texture = nullptr;
+        bool failed = false;
+        // Made as a render target, so its pixels can be read back for new shown copies.
+        bool readable = false;
+        std::uint64_t lastDrawnAsStored = 0;  // the frame that last drew `texture`
+        std::uint64_t lastMade = 0;           // the frame that last made a copy of the picture
         std::uint64_t generation = 0;
         std::shared_ptr<const OpacityMap> opacity;
         // Opaque cores of the rectangles drawn from it (x, y, w, h of the rectangle).
@@ -88,9 +99,7 @@ class SdlRenderer : public Renderer {
         Sampling sampling;
         std::size_t bytes = 0;  // on the device, as reported to Texture
         const Texture* source = nullptr;
-        std::uint64_t lastPixelUse = 0;  // the frame that last needed the memory copy
-        // A sheet page with frames drawn mirrored or turned: more of them may come.
-        bool copiesOfParts = false;
+        std::size_t shownCopies = 0;  // of it in shown_
     };
     // A picture copied once the way it stands on the screen.
     struct ShownCopy {
@@ -99,6 +108,13 @@ class SdlRenderer : public Renderer {
         bool opaque = false;
         Sampling sampling;
         std::size_t bytes = 0;
+        std::uint64_t lastDrawn = 0;
+        bool readable = false;
+        // The copy is of the whole picture, not stored turned: the picture as stored can be
+        // made from it, and every other shape.
+        bool whole = false;
+        bool flipX = false, flipY = false;
+        int quarterTurns = 0;
     };
     // Texture uid, generation, source rectangle and the shape (turn, mirror) of the copy.
     using ShownKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, int>;
@@ -110,9 +126,22 @@ class SdlRenderer : public Renderer {
 
     static void onTextureDestroyed(std::uint64_t uid, void* self);
     void forget(std::uint64_t uid);
-    // Lets go of memory copies no longer needed (setReleasesUploadedPixels).
-    void releaseSettledPixels();
+    // Lets go of memory copies and shown copies no longer needed (setReleasesUploadedPixels).
+    void releaseSettledCopies();
+    // The renderer's record of a texture (made, with its opacity, on first use); no upload.
+    DeviceTexture* entryFor(const Texture& texture);
+    // The record with the picture as stored uploaded (texture null if that failed).
     DeviceTexture* deviceTexture(const Texture& texture);
+    // Reads `region` of a readable device copy back into `rgba`; false when it cannot.
+    bool readBack(SDL_Texture* texture, const SDL_Rect& region, std::vector<std::uint8_t>* rgba);
+    // The whole picture as stored, made from a readable whole shown copy of it; false when
+    // there is none.
+    bool storedFromShownCopy(const Texture& texture, std::vector<std::uint8_t>* rgba);
+    // Lets go of the device copy as stored.
+    void dropStored(DeviceTexture& entry);
+    // Uploads the picture as stored: from memory, else made from a shown copy, else read
+    // again from its file. False when that fails (logged).
+    bool makeStored(DeviceTexture& entry, const Texture& texture);
     ShownCopy* shownCopy(const Texture& texture, const struct QuadPlacement& placement);
     // False for a quad that cannot change a pixel: fully transparent, or wholly outside the
     // design area. `corners` are its corners in view pixels.
@@ -135,6 +164,10 @@ class SdlRenderer : public Renderer {
     std::unordered_map<std::uint64_t, DeviceTexture> textures_;
     std::map<ShownKey, ShownCopy> shown_;
     std::vector<Recorded> frame_, drawn_;
+    // The copies the last frame drawn used (as stored; shown): a frame left as it was still
+    // shows them.
+    std::vector<std::uint64_t> storedUsed_;
+    std::vector<ShownKey> shownUsed_;
     Viewport drawnViewport_;
     bool skipUnchanged_ = false, forceRedraw_ = true, lastDrawn_ = false;
     const Texture* batchTexture_ = nullptr;
@@ -146,6 +179,7 @@ class SdlRenderer : public Renderer {
     std::uint64_t uploads_ = 0;
     std::uint64_t frames_ = 0;
     bool releasesUploadedPixels_ = false;
+    bool targets_ = false;  // the renderer can draw into (and read back) textures
 };
 
 // The show-all fit of `design` into a view of `view` pixels: uniform scale by the smaller

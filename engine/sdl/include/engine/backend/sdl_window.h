@@ -73,17 +73,19 @@ class SdlWindow {
     void enterBackground();
     void enterForeground();
     void toggleFullscreen();
-    // Waits for an event until `deadline` (steady clock); true when one arrived.
-    static bool waitForEvent(std::chrono::steady_clock::time_point deadline);
+    // Completes the drawing of the frame before it waits for its deadline.
+    void finishDrawing();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     SdlTouchInput input_;
-    FrameClock clock_{SDL_GetPerformanceFrequency()};
+    // Counts the steady clock's nanoseconds: the game is stepped to each frame's due moment.
+    FrameClock clock_{1000000000};
     int pixelW_ = 0, pixelH_ = 0;
     bool inBackground_ = false;
     bool vsyncClaimed_ = false;
+    void (*glFinish_)() = nullptr;  // an OpenGL renderer's glFinish
     std::function<void(const FrameTiming&)> observer_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/sdl_input.h"
@@ -18,14 +19,23 @@ struct TouchCounts {
     int active = 0;
 };
 
+// How finely the content is drawn: a design size and the pixels per design unit at which its
+// pictures are shown 1:1 (1 for pictures made at the design size).
+struct ContentDensity {
+    float designWidth = 0, designHeight = 0;
+    float pixelsPerUnit = 1;
+};
+
 // The game in a browser page: SDL's canvas window with its WebGL renderer, run one frame per
-// animation frame of the browser. The canvas' backing store follows the device's pixel ratio
-// and the page's size. The page tells it when it goes out of sight (hidden, or a phone held
-// upright) and when the browser takes a finger away.
+// animation frame of the browser. The canvas' backing store follows the page's size and the
+// device's pixel ratio, up to the content's density when one is given. The page tells it when
+// it goes out of sight (hidden, or a phone held upright) and when the browser takes a finger
+// away.
 class WebWindow {
   public:
     // Null, with the reason in `error`, when the canvas or its renderer cannot be made.
-    static std::unique_ptr<WebWindow> create(const std::string& title, std::string* error);
+    static std::unique_ptr<WebWindow> create(const std::string& title, std::string* error,
+                                             std::optional<ContentDensity> density = {});
     ~WebWindow();
     WebWindow(const WebWindow&) = delete;
     WebWindow& operator=(const WebWindow&) = delete;
