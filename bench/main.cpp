@@ -20,7 +20,7 @@ void add(const char* name, void (*fn)(benchmark::State&), int iterations = 1) {
 
 // A fresh process per run is what a player gets: a handful is enough for a median.
 constexpr int kSpawns = 12;
-constexpr int kWindowStarts = 10;
+constexpr int kWindowStarts = 20;
 // Whole stops: each is a few seconds of frames drawn by SDL, or a fraction of a second on the
 // null renderer; the simulation figures are the median stop's.
 constexpr int kWholeStops = 2;

@@ -3,6 +3,7 @@
 
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
+#include "engine/director.h"
 #include "harness/game_probe.h"
 #include "harness/game_session.h"
 #include "harness/moments.h"
@@ -16,7 +17,7 @@ using bench::GameSession;
 
 // What one frame drew and what texture memory looked like after it.
 struct ScreenRecord {
-    std::size_t quads = 0, textureChanges = 0, drawCalls = 0;
+    std::size_t quads = 0, textureChanges = 0, textureChangesInTree = 0, drawCalls = 0;
     bench::TextureCensus census;
     double frameSeconds = 0;
 };
@@ -29,7 +30,9 @@ ScreenRecord recordFrame() {
     r.frameSeconds = session.frame();
     session.draw(bench::Drawing::Null);
     r.quads = session.nullRenderer().lastFrameQuads().size();
-    r.textureChanges = session.nullRenderer().lastFrameBatches();
+    // Batches less one: the changes between them, as drawn and as the tree gave the quads.
+    r.textureChanges = session.nullRenderer().lastFrameBatches() - 1;
+    r.textureChangesInTree = engine::Director::instance().quadBatcher().textureChangesInTreeOrder();
     r.drawCalls = session.sdlRenderer().lastFrameDrawCalls();
     r.census = bench::takeTextureCensus();
     return r;
@@ -39,6 +42,7 @@ void report(benchmark::State& state, const ScreenRecord& r) {
     state.SetIterationTime(r.frameSeconds);
     setCounter(state, "quads", double(r.quads));
     setCounter(state, "texture_changes", double(r.textureChanges));
+    setCounter(state, "texture_changes_in_tree", double(r.textureChangesInTree));
     setCounter(state, "draw_calls", double(r.drawCalls));
     setCounter(state, "resident_bytes", double(r.census.residentBytes));
     setCounter(state, "resident_textures", double(r.census.residentCount));

@@ -1,5 +1,7 @@
 // Start-up as a player sees it: from starting the program to its first frame on the screen of
-// a window (an X server in memory, Xvfb, stands in for the display).
+// a window (an X server in memory, Xvfb, stands in for the display), with sound on (SDL's
+// dummy driver stands in for the sound card, so the mixer opens and loads as with one), and
+// where that time went, from the moments the game logs on the same clock.
 #include <unistd.h>
 
 #include <chrono>
@@ -37,16 +39,28 @@ int freeDisplay() {
             return n;
 }
 
-// The monotonic time the log gives for the first frame on screen, or a negative number.
-double firstFrameTime(const std::string& logPath) {
+// The moments the game's log gives for its start, on the monotonic clock; `shown` is negative
+// when the log has none.
+struct StartMoments {
+    double shown = -1, mainEntered = 0, displayOpen = 0, rendererMade = 0;
+};
+
+StartMoments startMoments(const std::string& logPath) {
     std::ifstream log(logPath);
     std::string line;
+    StartMoments m;
     while (std::getline(log, line)) {
         const std::size_t at = line.find(kFirstFrameLine);
-        if (at != std::string::npos)
-            return std::stod(line.substr(at + std::strlen(kFirstFrameLine)));
+        if (at == std::string::npos) continue;
+        const char* rest = line.c_str() + at + std::strlen(kFirstFrameLine);
+        if (std::sscanf(rest,
+                        "%lf s of the monotonic clock (main entered at %lf, display open at %lf, "
+                        "renderer made at %lf)",
+                        &m.shown, &m.mainEntered, &m.displayOpen, &m.rendererMade) != 4)
+            m.shown = -1;
+        break;
     }
-    return -1;
+    return m;
 }
 
 }  // namespace
@@ -73,33 +87,45 @@ void windowFirstFrame(benchmark::State& state) {
     const std::string logPath = (dir / "log.txt").string();
     const std::vector<std::string> environment = {"DISPLAY=:" + std::to_string(display),
                                                   "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
-    const auto startOnce = [&]() -> double {
+    // Each start's total and its parts: to the program's own code (loading its libraries),
+    // opening the display, making the window and renderer, and the first frame itself.
+    std::vector<double> totals, toMain, toDisplay, toRenderer, firstFrame;
+    const auto startOnce = [&](bool keep) {
         fs::remove(logPath);
         const double began = monotonicNow();
-        bench::ChildProcess game(
-            {PITCREW_BENCH_HOST, "--mute", "--window-shot", (dir / "shot.png").string(),
-             "--settings", (dir / "settings.json").string(), "--log", logPath},
-            environment);
-        if (!game.started() || game.wait() != 0) return -1;
-        const double shown = firstFrameTime(logPath);
-        return shown > 0 ? shown - began : -1;
+        bench::ChildProcess game({PITCREW_BENCH_HOST, "--window-shot", (dir / "shot.png").string(),
+                                  "--settings", (dir / "settings.json").string(), "--log", logPath},
+                                 environment);
+        if (!game.started() || game.wait() != 0) return false;
+        const StartMoments m = startMoments(logPath);
+        if (m.shown < 0) return false;
+        if (keep) {
+            totals.push_back(m.shown - began);
+            toMain.push_back(m.mainEntered - began);
+            toDisplay.push_back(m.displayOpen - m.mainEntered);
+            toRenderer.push_back(m.rendererMade - m.displayOpen);
+            firstFrame.push_back(m.shown - m.rendererMade);
+        }
+        return true;
     };
     // The first start reads every file from disk; a player's second start finds them cached.
-    startOnce();
-    std::vector<double> samples;
+    startOnce(false);
     for (auto _ : state) {
-        const double seconds = startOnce();
-        if (seconds < 0) {
+        if (!startOnce(true)) {
             state.SkipWithError("the window did not show a frame");
             break;
         }
-        state.SetIterationTime(seconds);
-        samples.push_back(seconds);
+        state.SetIterationTime(totals.back());
     }
     server.stop();
     std::error_code ignored;
     fs::remove_all(dir, ignored);
-    if (!samples.empty()) reportMicroseconds(state, bench::summarize(samples));
+    if (totals.empty()) return;
+    reportMicroseconds(state, bench::summarize(totals));
+    reportMicroseconds(state, bench::summarize(toMain), "to_main_");
+    reportMicroseconds(state, bench::summarize(toDisplay), "display_");
+    reportMicroseconds(state, bench::summarize(toRenderer), "renderer_");
+    reportMicroseconds(state, bench::summarize(firstFrame), "first_frame_");
 }
 
 }  // namespace cases

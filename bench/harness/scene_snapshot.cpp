@@ -114,7 +114,7 @@ baseline::SceneFrame snapshotScene(int* unnamed) {
     std::unordered_map<std::uint64_t, engine::LabelTTF*> texts;
     if (engine::Scene* scene = director.getRunningScene()) findTexts(*scene, texts);
     Recorder recorder(frame, texts, unnamed);
-    director.drawScene(recorder);
+    director.visitScene(recorder);
     return frame;
 }
 

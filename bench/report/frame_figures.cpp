@@ -52,6 +52,19 @@ void frameFigures(const Runs& runs, std::vector<Figure>& out) {
         const double r = num(*stop, "p99_over_median");
         out.push_back({section, stopName, format("%.2f; %s", r, spreadOf(*stop).c_str()), "≤ 1.5",
                        verdict(r <= 1.5)});
+        // Frames that draw different things, apart: what makes the ratio above.
+        const auto phase = [&](const char* prefix) {
+            const std::string p = prefix;
+            return format("median %s (max %s; %.0f)",
+                          time(num(*stop, (p + "median_us").c_str())).c_str(),
+                          time(num(*stop, (p + "max_us").c_str())).c_str(),
+                          num(*stop, (p + "samples").c_str()));
+        };
+        out.push_back({section, "Whole stop (bot), frames by what they draw",
+                       "drive-in and countdown " + phase("before_start_") + "; the work " +
+                           phase("work_") + "; the work while the windshield glow fades " +
+                           phase("glow_fading_"),
+                       "", Verdict::Info});
     } else {
         out.push_back(
             missing(section, stopName, "≤ 1.5", runs.whyMissing("whole_stop/engine_sdl_software")));
@@ -68,14 +81,15 @@ void drawCallFigures(const Runs& runs, std::vector<Figure>& out) {
     };
     for (const auto& [run, name] : screens) {
         const json* r = runs.get(run);
-        const std::string title = std::string(name) + ": quads, SDL calls, texture changes";
+        const std::string title =
+            std::string(name) + ": quads, SDL calls, texture changes (in the tree's order)";
         if (!r) {
             out.push_back(missing(section, title, "-", runs.whyMissing(run)));
             continue;
         }
         out.push_back({section, title,
-                       format("%.0f, %.0f, %.0f", num(*r, "quads"), num(*r, "draw_calls"),
-                              num(*r, "texture_changes")),
+                       format("%.0f, %.0f, %.0f (%.0f)", num(*r, "quads"), num(*r, "draw_calls"),
+                              num(*r, "texture_changes"), num(*r, "texture_changes_in_tree")),
                        "", Verdict::Info});
     }
 }

@@ -39,6 +39,16 @@ void stallFigures(const Runs& runs, std::vector<Figure>& out) {
     if (const json* w = runs.get(windowRun)) {
         out.push_back({"Start-up (window)", windowName, spreadOf(*w, "", "starts"), "≤ 150 ms",
                        verdict(num(*w, "median_us") <= 150e3)});
+        // Where the start went, part by part, from the moments the game logs.
+        const std::pair<const char*, const char*> parts[] = {
+            {"to_main_", "of which: program started -> its own code (loading libraries)"},
+            {"display_", "of which: -> SDL's video up on the display"},
+            {"renderer_", "of which: -> window and OpenGL renderer made"},
+            {"first_frame_", "of which: -> the first frame on screen"},
+        };
+        for (const auto& [prefix, name] : parts)
+            out.push_back(
+                {"Start-up (window)", name, spreadOf(*w, prefix, "starts"), "-", Verdict::Info});
     } else {
         out.push_back(
             missing("Start-up (window)", windowName, "≤ 150 ms", runs.whyMissing(windowRun)));

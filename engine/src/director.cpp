@@ -140,6 +140,12 @@ void Director::mainLoop(float dt) {
 }
 
 void Director::drawScene(Renderer& renderer) {
+    batcher_.setTarget(&renderer);
+    visitScene(batcher_);
+    batcher_.setTarget(nullptr);
+}
+
+void Director::visitScene(Renderer& renderer) {
     renderer.beginFrame(getViewport());
     if (RefPtr<Scene> scene = running_) scene->visit(renderer, AffineTransform::identity(), 255);
     renderer.endFrame();

@@ -113,14 +113,15 @@ JavaVM* start(const std::string& classesDir, const std::string& dataDir) {
 
 }  // namespace
 
-void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir, JavaStart when) {
+void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir) {
     // The machine takes longer to start than the whole first frame; the first call into
     // Java waits for it. A process can hold only one machine, and only ever create one.
-    auto begin = [classesDir, dataDir]() -> void* { return start(classesDir, dataDir); };
-    if (when == JavaStart::InBackgroundNow)
-        engine::java::startInBackground(std::move(begin));
-    else
-        engine::java::startWhenFirstNeeded(std::move(begin));
+    engine::java::startWhenFirstNeeded(
+        [classesDir, dataDir]() -> void* { return start(classesDir, dataDir); });
+}
+
+void beginEmbeddedJavaInBackground() {
+    engine::java::beginKeptStartInBackground();
 }
 
 }  // namespace pitcrew
@@ -129,13 +130,15 @@ void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir
 
 namespace pitcrew {
 
-void startEmbeddedJava(const std::string&, const std::string&, JavaStart) {
+void startEmbeddedJava(const std::string&, const std::string&) {
     static const bool logged = [] {
         engine::log("multiplayer unavailable: no Java runtime (built without jni.h)");
         return true;
     }();
     (void)logged;
 }
+
+void beginEmbeddedJavaInBackground() {}
 
 }  // namespace pitcrew
 

@@ -12,9 +12,11 @@
 #include "engine/file_utils.h"
 #include "engine/java_bridge.h"
 #include "engine/settings.h"
+#include "engine/texture_cache.h"
 #include "headless_host.h"
 #include "log_output.h"
 #include "options.h"
+#include "startup_clock.h"
 #include "window_host.h"
 
 namespace {
@@ -23,6 +25,7 @@ constexpr int kMissingAssets = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::startupMoments().mainEntered = desktop::monotonicSeconds();
     std::string error;
     std::optional<desktop::Options> options = desktop::parseOptions(argc, argv, &error);
     if (!options) {
@@ -48,14 +51,14 @@ int main(int argc, char** argv) {
         SDL_Quit();  // decoding may already have used SDL, which keeps per-thread state
         return kMissingAssets;
     }
+    // Decoded on the worker threads while the window opens, so the first frame finds them.
+    engine::TextureCache::instance().preload(pitcrew::firstFramePictures());
     // The multiplayer manager is Java; without a runtime the game plays on without it.
     const std::string settingsPath = options->settingsPath.empty()
                                          ? engine::Settings::defaultPath(pitcrew::kAppName)
                                          : options->settingsPath;
     pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR,
-                               std::filesystem::absolute(settingsPath).parent_path().string(),
-                               options->headless ? pitcrew::JavaStart::WhenFirstNeeded
-                                                 : pitcrew::JavaStart::InBackgroundNow);
+                               std::filesystem::absolute(settingsPath).parent_path().string());
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
     // A game closed within its first moments must not exit under a machine still starting.

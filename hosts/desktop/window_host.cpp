@@ -8,6 +8,7 @@
 #include "app/state_report.h"
 #include "autoplay.h"
 #include "autoplay_bot.h"
+#include "embedded_java.h"
 #include "engine/audio.h"
 #include "engine/backend/recording_audio.h"
 #include "engine/backend/sdl_audio.h"
@@ -16,6 +17,7 @@
 #include "engine/log.h"
 #include "frame_log.h"
 #include "startup.h"
+#include "startup_clock.h"
 
 namespace desktop {
 
@@ -30,6 +32,7 @@ int runWindow(const Options& options) {
                      "[--script FILE | --script - | --autoplay N]\n");
         return kNoDisplay;
     }
+    startupMoments().displayOpen = monotonicSeconds();
     openSettings(options);
     engine::installAudio(options.mute);
 
@@ -41,8 +44,11 @@ int runWindow(const Options& options) {
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::create(windowOptions, &error);
     if (!window) {
         std::fprintf(stderr, "pitcrew: cannot open a window: %s\n", error.c_str());
+        // The sound device may still be opening; SDL is quit only once it has.
+        engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
         return kNoDisplay;
     }
+    startupMoments().rendererMade = monotonicSeconds();
     int framesDrawn = 0;
     bool shotFailed = false;
     // The bot plays in the window as in the headless host: it reads the state after each
@@ -71,12 +77,13 @@ int runWindow(const Options& options) {
     window->setFrameObserver([&](const engine::FrameTiming& timing) {
         if (!presentedOnce && timing.drawn) {
             presentedOnce = true;
-            // The monotonic clock is the system's, so whoever started the game can tell how
-            // long the start took.
-            const double now =
-                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-                    .count();
-            engine::log("window: first frame on screen at %.6f s of the monotonic clock", now);
+            const StartupMoments& start = startupMoments();
+            engine::log(
+                "window: first frame on screen at %.6f s of the monotonic clock (main "
+                "entered at %.6f, display open at %.6f, renderer made at %.6f)",
+                monotonicSeconds(), start.mainEntered, start.displayOpen, start.rendererMade);
+            // Loading the Java machine would have slowed the way to the first frame.
+            pitcrew::beginEmbeddedJavaInBackground();
         }
         if (!options.frameLog.empty()) frames.add(timing, botSeconds, pitcrew::runningScreenName());
     });

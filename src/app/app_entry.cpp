@@ -1,6 +1,7 @@
 #include "app/app_entry.h"
 
 #include "app/game_application.h"
+#include "app/splash_scene.h"
 #include "engine/director.h"
 #include "engine/notification_center.h"
 #include "engine/renderer.h"
@@ -26,6 +27,10 @@ void rendererStarted(int width, int height) {
     engine::TextureCache::instance().reloadAllTextures();
     if (engine::Renderer* renderer = director.getRenderer()) renderer->invalidateTextures();
     engine::NotificationCenter::instance().post("event_come_to_foreground");
+}
+
+std::vector<std::string> firstFramePictures() {
+    return SplashScene::firstFramePictures();
 }
 
 bool applicationStarted() {

@@ -24,6 +24,10 @@ const char* const kGameEffects[] = {
 };
 }  // namespace
 
+std::vector<std::string> SplashScene::firstFramePictures() {
+    return {kLogoPicture};
+}
+
 engine::Scene* SplashScene::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (SplashScene* layer = create()) scene->addChild(layer);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/layer.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
@@ -13,6 +16,8 @@ class SplashScene : public engine::Layer {
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kSecondPictureSeconds = 2.5f;
 
+    // The pictures its first frame shows.
+    static std::vector<std::string> firstFramePictures();
     static engine::Scene* scene();
     static SplashScene* create();
     bool init() override;

@@ -7,6 +7,7 @@
 
 #include "engine/actions.h"
 #include "engine/geometry.h"
+#include "engine/quad_batcher.h"
 #include "engine/ref.h"
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
@@ -77,8 +78,13 @@ class Director {
     double simulatedTime() const { return simulated_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
-    // Draws the running scene into any renderer (for example an off-screen one for a shot).
+    // Draws the running scene into any renderer (for example an off-screen one for a shot),
+    // quads of one texture kept together where that changes no pixel.
     void drawScene(Renderer& renderer);
+    // The running scene's quads exactly in the tree's order, for tools that read the tree.
+    void visitScene(Renderer& renderer);
+    // The reordering of the last frame drawScene drew.
+    const QuadBatcher& quadBatcher() const { return batcher_; }
 
     // Safe from any thread: `fn` runs on the game thread at the start of the next frame,
     // in the order queued.
@@ -114,6 +120,7 @@ class Director {
     std::uint64_t frames_ = 0;
     double simulated_ = 0;
     Renderer* renderer_ = nullptr;
+    QuadBatcher batcher_;
     Scheduler scheduler_;
     ActionManager actions_;
     std::mutex queueMutex_;

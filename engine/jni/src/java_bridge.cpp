@@ -118,10 +118,9 @@ void setJavaVM(void* vm) {
     g_vm = static_cast<JavaVM*>(vm);
 }
 
-void startInBackground(std::function<void*()> start) {
-    PendingStart& p = pending();
-    std::lock_guard<std::mutex> lock(p.mutex);
-    if (p.running || p.thread.joinable() || p.deferred || g_vm.load()) return;
+namespace {
+// Starts the machine on a thread of its own; the caller holds the pending start's mutex.
+void launch(PendingStart& p, std::function<void*()> start) {
     p.running = true;
     p.thread = std::thread([start = std::move(start)] {
         JavaVM* vm = static_cast<JavaVM*>(start());
@@ -135,6 +134,23 @@ void startInBackground(std::function<void*()> start) {
         }
         p.done.notify_all();
     });
+}
+}  // namespace
+
+void startInBackground(std::function<void*()> start) {
+    PendingStart& p = pending();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (p.running || p.thread.joinable() || p.deferred || g_vm.load()) return;
+    launch(p, std::move(start));
+}
+
+void beginKeptStartInBackground() {
+    PendingStart& p = pending();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (!p.deferred) return;
+    std::function<void*()> start = std::move(p.deferred);
+    p.deferred = nullptr;
+    launch(p, std::move(start));
 }
 
 void startWhenFirstNeeded(std::function<void*()> start) {

@@ -18,6 +18,17 @@ constexpr int kEffectChannels = 16;
 int mixerVolume(float volume) {
     return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
+
+// The mixer when a device opens, else the recording stand-in; one log line says which.
+std::unique_ptr<Audio> openMixerOrSilence() {
+    std::string error;
+    if (std::unique_ptr<SdlMixerAudio> mixer = SdlMixerAudio::open(&error)) {
+        log("audio: sound device open (%s)", SDL_GetCurrentAudioDriver());
+        return mixer;
+    }
+    log("audio: no sound device (%s); playing silently", error.c_str());
+    return std::make_unique<RecordingAudio>();
+}
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string* error) {
@@ -117,19 +128,106 @@ void SdlMixerAudio::setEffectsVolume(float volume) {
     Mix_Volume(-1, mixerVolume(effectsVolume_));
 }
 
+ThreadedAudio::ThreadedAudio(std::function<std::unique_ptr<Audio>()> open)
+    : thread_([this, open = std::move(open)] { run(open); }) {}
+
+ThreadedAudio::~ThreadedAudio() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closing_ = true;
+        calls_.clear();
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void ThreadedAudio::run(const std::function<std::unique_ptr<Audio>()>& open) {
+    std::unique_ptr<Audio> audio = open();
+    std::unique_lock<std::mutex> lock(mutex_);
+    audio_ = std::move(audio);
+    for (;;) {
+        busy_ = false;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return closing_ || !calls_.empty(); });
+        if (closing_) break;
+        Call call = std::move(calls_.front());
+        calls_.pop_front();
+        busy_ = true;
+        // Unlocked, so the game's thread can queue more meanwhile.
+        lock.unlock();
+        call(*audio_);
+        lock.lock();
+    }
+    lock.unlock();
+    // SDL keeps an error message for this thread, which is not one of its own.
+    SDL_TLSCleanup();
+}
+
+void ThreadedAudio::queue(Call call) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back(std::move(call));
+    }
+    changed_.notify_all();
+}
+
+void ThreadedAudio::waitUntilIdle() const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_ && calls_.empty(); });
+}
+
+void ThreadedAudio::preloadBackgroundMusic(const std::string& file) {
+    queue([file](Audio& a) { a.preloadBackgroundMusic(file); });
+}
+
+void ThreadedAudio::playBackgroundMusic(const std::string& file, bool loop) {
+    queue([file, loop](Audio& a) { a.playBackgroundMusic(file, loop); });
+}
+
+void ThreadedAudio::stopBackgroundMusic() {
+    queue([](Audio& a) { a.stopBackgroundMusic(); });
+}
+
+bool ThreadedAudio::isBackgroundMusicPlaying() const {
+    waitUntilIdle();
+    return audio_->isBackgroundMusicPlaying();
+}
+
+void ThreadedAudio::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    queue([volume](Audio& a) { a.setBackgroundMusicVolume(volume); });
+}
+
+void ThreadedAudio::preloadEffect(const std::string& file) {
+    queue([file](Audio& a) { a.preloadEffect(file); });
+}
+
+unsigned ThreadedAudio::playEffect(const std::string& file, bool loop) {
+    queue([file, loop](Audio& a) { a.playEffect(file, loop); });
+    return ++effectsAsked_;
+}
+
+void ThreadedAudio::stopAllEffects() {
+    queue([](Audio& a) { a.stopAllEffects(); });
+}
+
+void ThreadedAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    queue([volume](Audio& a) { a.setEffectsVolume(volume); });
+}
+
 void installAudio(bool mute) {
     if (mute) {
         log("audio: muted; sounds are recorded, not played");
         Audio::setInstance(std::make_unique<RecordingAudio>());
         return;
     }
-    std::string error;
-    if (std::unique_ptr<SdlMixerAudio> mixer = SdlMixerAudio::open(&error)) {
-        Audio::setInstance(std::move(mixer));
-        return;
-    }
-    log("audio: no sound device (%s); playing silently", error.c_str());
-    Audio::setInstance(std::make_unique<RecordingAudio>());
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without shared memory has no threads to open it on.
+    Audio::setInstance(openMixerOrSilence());
+#else
+    Audio::setInstance(std::make_unique<ThreadedAudio>(openMixerOrSilence));
+#endif
 }
 
 }  // namespace engine

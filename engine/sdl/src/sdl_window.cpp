@@ -11,6 +11,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "frame_pacer.h"
+#include "gl_library_preload.h"
 
 namespace engine {
 
@@ -61,6 +62,18 @@ bool hasRealVsync(SDL_Renderer* renderer, std::string* how) {
     return true;
 }
 
+// The OpenGL libraries loading while the display opens; done by the time the renderer wants
+// them.
+std::unique_ptr<GlLibraryPreload>& glLibraryPreload() {
+    static std::unique_ptr<GlLibraryPreload> preload;
+    return preload;
+}
+
+bool wantsOpenGl() {
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return forced == nullptr || *forced == '\0' || SDL_strcasecmp(forced, "opengl") == 0;
+}
+
 }  // namespace
 
 bool SdlWindow::startVideo() {
@@ -68,7 +81,14 @@ bool SdlWindow::startVideo() {
     // Fingers arrive as fingers; letting SDL echo them as mouse events would double them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // SDL loads its D-Bus library as any subsystem starts; with that done first, the OpenGL
+    // libraries can load beside the display's opening without waiting for the loader.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return false;
+    if (wantsOpenGl()) glLibraryPreload() = std::make_unique<GlLibraryPreload>();
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // The video holds the events up from here.
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    return started;
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string* error) {
@@ -84,6 +104,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    glLibraryPreload().reset();
     w->sdlRenderer_ =
         SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (w->sdlRenderer_ == nullptr) {
@@ -175,13 +196,14 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
 }
 
 void SdlWindow::finishDrawing() {
-    // Without a display to wait for, the present should be shown on its deadline: a software
-    // OpenGL (Mesa's llvmpipe) rasterises the whole frame when it is flushed, which would put
-    // several milliseconds of varying length between the deadline and the picture. Finishing
-    // here moves that work before the wait and leaves the present only the copy to the screen.
-    if (glFinish_ == nullptr) return;
+    // Without a display to wait for, the present should be shown on its deadline, so the
+    // drawing is done before the wait, not inside the present: SDL queues the frame's draws
+    // and runs them when it presents (on the software renderer that is every blit), and a
+    // software OpenGL (Mesa's llvmpipe) rasterises the whole frame only when it is flushed.
+    // Left in the present, that work would put several milliseconds of varying length between
+    // the deadline and the picture; here the present keeps only the copy to the screen.
     SDL_RenderFlush(sdlRenderer_);
-    glFinish_();
+    if (glFinish_) glFinish_();
 }
 
 bool SdlWindow::saveDrawnFrame(const std::string& pngPath) {

@@ -16,8 +16,12 @@ void setJavaVM(void* vm);
 // while the machine starts is made once it is up, never dropped. One start per process.
 void startInBackground(std::function<void*()> start);
 // Keeps `start` for the first call that needs the machine, which runs it on its own thread
-// (and others wait for it). For a process that may never need Java at all.
+// (and others wait for it). For a process that may never need Java at all, or not before
+// its first frame.
 void startWhenFirstNeeded(std::function<void*()> start);
+// Runs a start kept by startWhenFirstNeeded() on a thread of its own now, as
+// startInBackground() would; nothing when no start is kept (none was, or a call ran it).
+void beginKeptStartInBackground();
 // Waits for a start in progress to finish (before the process exits). Returns at once when
 // none was begun.
 void waitForStart();
