@@ -107,6 +107,9 @@ std::size_t SdlRenderer::deviceBytesOf(std::uint64_t uid) const {
     for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
          it != shown_.end() && std::get<0>(it->first) == uid; ++it)
         bytes += it->second.bytes;
+    for (auto it = faded_.lower_bound(FadedKey{uid, INT_MIN, INT_MIN, 0, 0});
+         it != faded_.end() && std::get<0>(it->first) == uid; ++it)
+        bytes += it->second.bytes;
     return bytes;
 }
 

@@ -72,7 +72,8 @@ class SdlRenderer : public Renderer {
     // Device copies currently held, and uploads made since construction.
     std::size_t residentTextures() const { return textures_.size(); }
     std::uint64_t textureUploads() const { return uploads_; }
-    // Bytes this renderer holds on the device for one texture: as stored, and shown copies.
+    // Bytes this renderer holds on the device for one texture: as stored, shown and faded
+    // copies.
     std::size_t deviceBytesOf(std::uint64_t uid) const;
     // The fit used by the current (or last) frame.
     const Viewport& viewport() const { return viewport_; }
