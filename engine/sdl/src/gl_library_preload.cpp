@@ -34,21 +34,23 @@ void loadGlLibraries() {
     dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
     void* mesa = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!mesa) return;
-    // Every Gallium driver (software or a GPU's) is built into this one file; the others are
-    // links to it.
+    // Mesa builds its Gallium drivers, the software one and the GPUs', into one file that
+    // each driver's name links to: this is the one the renderer loads whenever Mesa draws.
     const std::string directory = driverDirectory(mesa);
     if (!directory.empty()) dlopen((directory + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_LOCAL);
 }
-#else
-void loadGlLibraries() {}
 #endif
 
 }  // namespace
 
-GlLibraryPreload::GlLibraryPreload() : thread_(loadGlLibraries) {}
+GlLibraryPreload::GlLibraryPreload() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    thread_ = std::thread(loadGlLibraries);
+#endif
+}
 
 GlLibraryPreload::~GlLibraryPreload() {
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace engine
