@@ -43,11 +43,11 @@ std::string heldNow() {
 }
 
 // Raises `peak` to the resident bytes now, noting what holds them when it is a new peak.
-void notePeak(double* peak, std::string* held) {
+void notePeak(double* peak, std::vector<bench::PictureHolding>* held) {
     const double now = residentNow();
     if (now <= *peak) return;
     *peak = now;
-    *held = heldNow();
+    *held = bench::pictureHoldings(GameSession::instance().sdlRenderer());
 }
 
 // One stop from the press that leaves the last screen to its results.
@@ -60,8 +60,11 @@ struct StopStalls {
     double flipPeak = 0, bothSidesUse = 0;
     double entryPeak = 0, loadingAndFirstSideUse = 0;
     // What holds memory beyond its use at each moment (the census of the last such frame).
-    std::string firstSideHeld, secondSideHeld, flipPeakHeld, entryPeakHeld;
+    std::string firstSideHeld, secondSideHeld;
+    // The census at each peak, judged against both sets once they are known.
+    std::vector<bench::PictureHolding> flipPeakHeld, entryPeakHeld;
     std::uint64_t readsOnDemand = 0;  // released copies read back in a frame
+    std::unordered_map<std::uint64_t, std::size_t> bothSides, entrySets;
 };
 
 // Bytes of the textures the running (and pending) scenes draw, by texture.
@@ -139,6 +142,8 @@ bool playOneStop(StopStalls* out) {
     auto entry = loading;
     entry.insert(firstSide.begin(), firstSide.end());
     out->loadingAndFirstSideUse = bytesOf(entry);
+    out->bothSides = both;
+    out->entrySets = entry;
     return !secondSide.empty();
 }
 
@@ -230,7 +235,8 @@ void playedStopStalls(benchmark::State& state) {
     // What holds memory beyond its use, in the last stop: one line a moment.
     state.SetLabel("first side at rest: " + last.firstSideHeld +
                    "|second side at rest: " + last.secondSideHeld +
-                   "|flip peak: " + last.flipPeakHeld + "|entry peak: " + last.entryPeakHeld);
+                   "|flip peak: " + bench::heldBeyondUse(last.flipPeakHeld, &last.bothSides) +
+                   "|entry peak: " + bench::heldBeyondUse(last.entryPeakHeld, &last.entrySets));
 }
 
 void menuAfterVisits(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
 #include "engine/backend/fixed_step.h"
+#include "game/single_in_game.h"
 #include "harness/game_probe.h"
 #include "harness/game_session.h"
 #include "harness/moments.h"
@@ -21,8 +22,26 @@ constexpr double kFrameTime = 1.0 / engine::kFixedFramesPerSecond;
 // More than the five-minute limit plus the countdown.
 constexpr int kLongestStopFrames = 60 * 330;
 
+// What a stop's frame draws: the frames of a stop are not alike.
+enum class StopPhase {
+    BeforeStart,  // the car's drive-in and the countdown: the car and the wall
+    Work,         // the crew at work: every object out, the gauge, the timer
+    GlowFading,   // the work while the windshield's glow fades (drawn at alpha below 255)
+};
+constexpr const char* kGlowPicture = "SD_WindShieldCleanGlowing.png";
+
+StopPhase phaseOf(const QRN_SingleInGame& game) {
+    if (!game.bPitStarted) return StopPhase::BeforeStart;
+    const engine::Sprite* glow = game.windshieldDirt;
+    if (glow && glow->isVisible() && glow->getOpacity() > 0 && glow->getOpacity() < 255 &&
+        glow->getPictureName() == kGlowPicture)
+        return StopPhase::GlowFading;
+    return StopPhase::Work;
+}
+
 struct StopRun {
     std::vector<double> frameSeconds;  // mainLoop (and finishing the software frame)
+    std::vector<StopPhase> phases;     // what each of those frames drew
     double botSeconds = 0;             // the bot's state dumps and decisions in the stop
     double wayInSeconds = 0;           // frames from the press to the stop's first frame
     int wayInFrames = 0;
@@ -46,7 +65,12 @@ bool playStop(Drawing drawing, bool botPlays, StopRun* run) {
     session.setBotPlaying(botPlays);
     while (!probe::resultsShown()) {
         if (int(run->frameSeconds.size()) > kLongestStopFrames) return false;
+        // The phase the frame about to run draws (a frame shows the state it leaves).
         run->frameSeconds.push_back(session.frame());
+        if (const QRN_SingleInGame* game = probe::game())
+            run->phases.push_back(phaseOf(*game));
+        else
+            run->phases.push_back(StopPhase::Work);
         run->botSeconds += session.lastBotSeconds();
     }
     session.setBotPlaying(false);
@@ -111,7 +135,7 @@ void simulationCase(benchmark::State& state, bool botPlays) {
 
 // One stop an iteration; the frames of all of them pooled.
 void wholeStopSoftware(benchmark::State& state) {
-    std::vector<double> frames;
+    std::vector<double> frames, beforeStart, work, glowFading;
     for (auto _ : state) {
         StopRun run;
         if (!playStop(Drawing::Software, true, &run)) {
@@ -120,9 +144,19 @@ void wholeStopSoftware(benchmark::State& state) {
         }
         state.SetIterationTime(bench::summarize(run.frameSeconds).mean);
         frames.insert(frames.end(), run.frameSeconds.begin(), run.frameSeconds.end());
+        for (std::size_t i = 0; i < run.frameSeconds.size(); ++i) {
+            const StopPhase phase = run.phases[i];
+            (phase == StopPhase::BeforeStart ? beforeStart
+             : phase == StopPhase::Work      ? work
+                                             : glowFading)
+                .push_back(run.frameSeconds[i]);
+        }
     }
     const bench::SampleSummary s = bench::summarize(frames);
     reportMicroseconds(state, s);
+    reportMicroseconds(state, bench::summarize(beforeStart), "before_start_");
+    reportMicroseconds(state, bench::summarize(work), "work_");
+    reportMicroseconds(state, bench::summarize(glowFading), "glow_fading_");
     setCounter(state, "p99_over_median", s.median > 0 ? s.p99 / s.median : 0.0);
 }
 

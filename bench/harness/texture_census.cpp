@@ -84,6 +84,8 @@ std::vector<PictureHolding> pictureHoldings(const engine::SdlRenderer& renderer)
     std::vector<PictureHolding> holdings;
     for (const engine::RefPtr<engine::Texture>& t : engine::Texture::liveTextures()) {
         PictureHolding h;
+        h.uid = t->uid();
+        h.bytes = t->byteSize();
         const std::string& path = t->sourcePath();
         h.name = path.empty() ? "made " + std::to_string(t->pixelsWide()) + "x" +
                                     std::to_string(t->pixelsHigh())
@@ -99,7 +101,14 @@ std::vector<PictureHolding> pictureHoldings(const engine::SdlRenderer& renderer)
     return holdings;
 }
 
-std::string heldBeyondUse(const std::vector<PictureHolding>& holdings, std::size_t count) {
+std::string heldBeyondUse(std::vector<PictureHolding> holdings,
+                          const std::unordered_map<std::uint64_t, std::size_t>* against,
+                          std::size_t count) {
+    if (against)
+        for (PictureHolding& h : holdings) h.inUseBytes = against->count(h.uid) ? h.bytes : 0;
+    std::sort(
+        holdings.begin(), holdings.end(),
+        [](const PictureHolding& a, const PictureHolding& b) { return a.excess() > b.excess(); });
     std::string text;
     for (std::size_t i = 0; i < holdings.size() && i < count; ++i) {
         const PictureHolding& h = holdings[i];

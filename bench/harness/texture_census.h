@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,15 +36,20 @@ TextureCensus takeTextureCensus();
 // One picture alive and what holds it: its memory copy and the device copies of a renderer
 // (as stored, mirrored, turned), against what the live nodes use of it.
 struct PictureHolding {
-    std::string name;  // the file's name, or "made WxH" for a picture made in memory
+    std::uint64_t uid = 0;
+    std::size_t bytes = 0;  // its size (width × height × 4)
+    std::string name;       // the file's name, or "made WxH" for a picture made in memory
     std::size_t memoryBytes = 0, deviceBytes = 0;
     std::size_t inUseBytes = 0;  // its size when a live node uses it, else 0
     std::size_t excess() const { return memoryBytes + deviceBytes - inUseBytes; }
 };
 // Every live picture, most held beyond its use first.
 std::vector<PictureHolding> pictureHoldings(const engine::SdlRenderer& renderer);
-// The few pictures held most beyond their use, as "name memory+device MB" for a label.
-std::string heldBeyondUse(const std::vector<PictureHolding>& holdings, std::size_t count = 4);
+// The few pictures held most beyond their use, as "name memory+device MB" for a label. With
+// `against`, use is membership of that set (uid -> bytes) rather than of the live nodes'.
+std::string heldBeyondUse(std::vector<PictureHolding> holdings,
+                          const std::unordered_map<std::uint64_t, std::size_t>* against = nullptr,
+                          std::size_t count = 4);
 // The textures the live nodes use, as the census counts them: uid and bytes of each.
 std::vector<std::pair<std::uint64_t, std::size_t>> texturesInUse();
 

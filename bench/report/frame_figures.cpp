@@ -52,6 +52,19 @@ void frameFigures(const Runs& runs, std::vector<Figure>& out) {
         const double r = num(*stop, "p99_over_median");
         out.push_back({section, stopName, format("%.2f; %s", r, spreadOf(*stop).c_str()), "≤ 1.5",
                        verdict(r <= 1.5)});
+        // Frames that draw different things, apart: what makes the ratio above.
+        const auto phase = [&](const char* prefix) {
+            const std::string p = prefix;
+            return format("median %s (max %s; %.0f)",
+                          time(num(*stop, (p + "median_us").c_str())).c_str(),
+                          time(num(*stop, (p + "max_us").c_str())).c_str(),
+                          num(*stop, (p + "samples").c_str()));
+        };
+        out.push_back({section, "Whole stop (bot), frames by what they draw",
+                       "drive-in and countdown " + phase("before_start_") + "; the work " +
+                           phase("work_") + "; the work while the windshield glow fades " +
+                           phase("glow_fading_"),
+                       "", Verdict::Info});
     } else {
         out.push_back(
             missing(section, stopName, "≤ 1.5", runs.whyMissing("whole_stop/engine_sdl_software")));

@@ -19,6 +19,17 @@ std::string spreadRatio(const json& r, const std::string& name) {
                   num(r, "stops"));
 }
 
+// The part of the case's label after "<moment>: " up to the next "|": the pictures held most
+// beyond their use at that moment.
+std::string heldAt(const json& r, const std::string& moment) {
+    const std::string label = r.value("label", "");
+    const std::size_t start = label.find(moment + ": ");
+    if (start == std::string::npos) return "";
+    const std::size_t from = start + moment.size() + 2;
+    const std::string held = label.substr(from, label.find('|', from) - from);
+    return held.empty() ? "" : "; most beyond use: " + held;
+}
+
 }  // namespace
 
 void stallFigures(const Runs& runs, std::vector<Figure>& out) {
@@ -78,14 +89,18 @@ void stallFigures(const Runs& runs, std::vector<Figure>& out) {
         const char* name;
         const char* goal;
         double limit;
+        const char* moment;  // in the label: what held memory beyond its use then
     } memory[] = {
         {"first_side_rest_ratio", "First side at rest (memory and device copies) ÷ in use",
-         "≤ 1.25", 1.25},
-        {"second_side_rest_ratio", "Second side at rest ÷ in use", "≤ 1.25", 1.25},
+         "≤ 1.25", 1.25, "first side at rest"},
+        {"second_side_rest_ratio", "Second side at rest ÷ in use", "≤ 1.25", 1.25,
+         "second side at rest"},
         {"flip_peak_over_both_sides",
-         "Peak from the first drop to the second side at rest ÷ both sides' sets", "≤ 1.00", 1.0},
+         "Peak from the first drop to the second side at rest ÷ both sides' sets", "≤ 1.00", 1.0,
+         "flip peak"},
         {"entry_peak_over_both_screens",
-         "Peak from the loading screen into the first side ÷ both screens' sets", "≤ 1.00", 1.0},
+         "Peak from the loading screen into the first side ÷ both screens' sets", "≤ 1.00", 1.0,
+         "entry peak"},
     };
     for (const auto& m : memory) {
         if (!r) {
@@ -101,8 +116,18 @@ void stallFigures(const Runs& runs, std::vector<Figure>& out) {
         if (std::string(m.key) == "flip_peak_over_both_sides")
             measured += format("; %s against %s", mb(num(*r, "flip_peak_bytes")).c_str(),
                                mb(num(*r, "both_sides_use_bytes")).c_str());
+        measured += heldAt(*r, m.moment);
         out.push_back({section, m.name, measured, m.goal,
                        verdict(num(*r, (std::string(m.key) + "_max").c_str()) <= m.limit)});
+    }
+
+    const std::string readsName = "Pictures read again from their files during the stops";
+    if (r && r->contains("reads_on_demand")) {
+        const double reads = num(*r, "reads_on_demand");
+        out.push_back({section, readsName, format("%.0f in %.0f stops", reads, num(*r, "stops")),
+                       "0", verdict(reads == 0)});
+    } else {
+        out.push_back(missing(section, readsName, "0", runs.whyMissing(stopRun)));
     }
 
     const char* menuRun = "stalls/menu_after_visits";

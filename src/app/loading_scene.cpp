@@ -47,8 +47,20 @@ bool QRN_Loading::init() {
     engine::LabelBMFont::purgeCachedFonts();
     engine::log("loading initUI");
     initUI();
-    preloadNextScene();
     return true;
+}
+
+void QRN_Loading::onEnter() {
+    Layer::onEnter();
+    // The screen before still holds its pictures through the frame after the one that replaced
+    // it (measured: a menu's 4 MB); the next screen's decodes start after that, so the two
+    // screens' pictures are not held together. The picture stays up long enough either way.
+    framesBeforePreload_ = 1;
+    schedule("preload", [this](float) {
+        if (framesBeforePreload_-- > 0) return;
+        unschedule("preload");
+        preloadNextScene();
+    });
 }
 
 void QRN_Loading::initUI() {

@@ -12,6 +12,8 @@ class QRN_Loading : public engine::Layer {
     static engine::Scene* scene();
     static QRN_Loading* create();
     bool init() override;
+    // Starts the next screen's decodes once the screen before is gone.
+    void onEnter() override;
     void initUI();
     void runNextScene();
 
@@ -20,4 +22,5 @@ class QRN_Loading : public engine::Layer {
     void preloadNextScene();
     QRN_Loading() = default;
     engine::Size winSize_;
+    int framesBeforePreload_ = 0;
 };

@@ -221,6 +221,32 @@ TEST_F(SoftwareTarget, APictureWithAnOpaqueMiddleLooksAsOneBlendedCopy) {
     }
 }
 
+TEST_F(SoftwareTarget, AFadingPictureLooksAsSdlBlendsItAtEveryStep) {
+    open(960, 640);
+    // Large enough to be drawn from a copy with its alpha applied while it fades; the second
+    // time its memory copy is let go once uploaded, as in a window.
+    constexpr int kSide = 300;
+    RefPtr<Texture> red = solidTexture({255, 0, 0, 255});
+    for (bool releases : {false, true}) {
+        renderer_->setReleasesUploadedPixels(releases);
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < kSide * kSide; ++i) rgba.insert(rgba.end(), {0, 0, 255, 200});
+        RefPtr<Texture> glow = Texture::createFromPixels(kSide, kSide, std::move(rgba));
+        engine::AutoreleasePool::instance().drain();
+        // A fade, a frame held at one alpha, and the fade going on.
+        for (int alpha : {255, 230, 180, 180, 120, 60, 10}) {
+            frame({quad(red, 0, 0, 960, 640),
+                   quad(glow, 100, 100, 100 + kSide, 100 + kSide, Color4B(255, 255, 255, alpha))});
+            const double shown = 200.0 / 255 * alpha / 255;
+            const std::array<int, 3> p = pixel(250, 640 - 250);
+            EXPECT_NEAR(p[0], 255 * (1 - shown), 2) << alpha << (releases ? ", let go" : "");
+            EXPECT_EQ(p[1], 0) << alpha;
+            EXPECT_NEAR(p[2], 255 * shown, 2) << alpha << (releases ? ", let go" : "");
+            EXPECT_EQ(pixel(90, 640 - 90), (std::array<int, 3>{255, 0, 0})) << alpha;
+        }
+    }
+}
+
 TEST_F(SoftwareTarget, DeviceCopiesFollowTheTextures) {
     open(960, 640);
     RefPtr<Texture> a = solidTexture({255, 255, 255, 255}), b = solidTexture({9, 9, 9, 255});

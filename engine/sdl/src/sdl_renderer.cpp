@@ -31,6 +31,13 @@ bool sameViewport(const Viewport& a, const Viewport& b) {
            a.designArea.origin.y == b.designArea.origin.y && a.designArea.size == b.designArea.size;
 }
 
+// A picture fading on the software renderer is drawn from a copy with its alpha applied from
+// this size on: SDL's blend with an alpha of the picture's own costs about 18 ns a pixel here,
+// the copy and a plain blend about 4 (the 760x300 windshield glow: 4.1 ms against 0.9 ms).
+// Below it the saving is under a millisecond, and the picture keeps SDL's own blend, pixel for
+// pixel what any SDL program draws (the plain blend rounds differently, by up to 2 in 255).
+constexpr long kSmallestFadedCopy = 256 * 256;
+
 // A mirrored or turned copy not drawn for this long goes, when it can be made again cheaply.
 constexpr std::uint64_t kSettleFrames = 60;
 
@@ -63,6 +70,9 @@ bool SdlRenderer::Recorded::operator==(const Recorded& o) const {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : sdl_(renderer), targets_(SDL_RenderTargetSupported(renderer) == SDL_TRUE) {
     Texture::addDestroyListener(&SdlRenderer::onTextureDestroyed, this);
+    SDL_RendererInfo info;
+    makesFadedCopies_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -86,6 +96,7 @@ void SdlRenderer::forget(std::uint64_t uid) {
         Texture::noteDeviceBytes(-std::ptrdiff_t(it->second.bytes));
         it = shown_.erase(it);
     }
+    dropFadedCopies(uid, false);
     // A later texture could reuse the dead one's address; its uid tells them apart.
     forceRedraw_ = true;
 }
@@ -95,6 +106,9 @@ std::size_t SdlRenderer::deviceBytesOf(std::uint64_t uid) const {
     if (auto it = textures_.find(uid); it != textures_.end()) bytes += it->second.bytes;
     for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
          it != shown_.end() && std::get<0>(it->first) == uid; ++it)
+        bytes += it->second.bytes;
+    for (auto it = faded_.lower_bound(FadedKey{uid, INT_MIN, INT_MIN, 0, 0});
+         it != faded_.end() && std::get<0>(it->first) == uid; ++it)
         bytes += it->second.bytes;
     return bytes;
 }
@@ -110,6 +124,7 @@ void SdlRenderer::invalidateTextures() {
         Texture::noteDeviceBytes(-std::ptrdiff_t(entry.second.bytes));
     }
     shown_.clear();
+    dropFadedCopies(0, false);
     forceRedraw_ = true;
 }
 
@@ -147,6 +162,7 @@ void SdlRenderer::endFrame() {
     shownUsed_.clear();
     forceRedraw_ = false;
     drawFrame();
+    dropFadedCopies(0, true);
     drawn_.swap(frame_);
     drawnViewport_ = viewport_;
     lastDrawn_ = true;
@@ -414,6 +430,86 @@ bool SdlRenderer::coversOutputOpaque(const Quad& quad) {
     return !device->failed && device->opacity && device->opacity->opaque(p.source);
 }
 
+SDL_Texture* SdlRenderer::fadedCopy(const Texture& texture, const DeviceTexture& device,
+                                    const SDL_Rect& source, std::uint8_t alpha) {
+    const FadedKey key{texture.uid(), source.x, source.y, source.w, source.h};
+    FadedCopy& seen = faded_[key];
+    if (seen.generation != texture.generation()) {
+        if (seen.texture) SDL_DestroyTexture(seen.texture);
+        Texture::noteDeviceBytes(-std::ptrdiff_t(seen.bytes));
+        seen = FadedCopy{};
+        seen.generation = texture.generation();
+    }
+    // Drawn twice in one frame at two alphas: no copy serves both.
+    if (seen.usedInFrame == framesDrawn_ && seen.alpha != alpha) return nullptr;
+    const int before = seen.alpha;
+    seen.usedInFrame = framesDrawn_;
+    if (seen.texture && before == alpha) return seen.texture;
+    seen.alpha = alpha;
+    // Only a picture whose alpha changes from one frame to the next is fading; one drawn at a
+    // steady alpha keeps SDL's own blend.
+    if (!seen.texture && (before < 0 || before == alpha)) return nullptr;
+    // The picture's pixels: its memory copy, or what was read back from its device copy when
+    // the fade began. Reading its file again would stall the frame; the slow blend is cheaper.
+    const int pw = texture.pixelsWide(), ph = texture.pixelsHigh();
+    if (source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 ||
+        source.x + source.w > pw || source.y + source.h > ph)
+        return nullptr;
+    const std::uint8_t* first = nullptr;
+    std::size_t stride = 0;
+    if (texture.pixelsAtHand() &&
+        texture.pixels().size() >= std::size_t(pw) * std::size_t(ph) * 4) {
+        first = texture.pixels().data() + (std::size_t(source.y) * pw + source.x) * 4;
+        stride = std::size_t(pw) * 4;
+    } else {
+        if (seen.pixels.empty()) {
+            if (!device.texture || !device.readable ||
+                !readBack(device.texture, source, &seen.pixels)) {
+                seen.pixels.clear();
+                return nullptr;
+            }
+            seen.bytes += seen.pixels.size();
+            Texture::noteDeviceBytes(std::ptrdiff_t(seen.pixels.size()));
+        }
+        first = seen.pixels.data();
+        stride = std::size_t(source.w) * 4;
+    }
+    if (!seen.texture) {
+        seen.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                         source.w, source.h);
+        if (!seen.texture) return nullptr;
+        SDL_SetTextureBlendMode(seen.texture, SDL_BLENDMODE_BLEND);
+        const std::size_t bytes = std::size_t(source.w) * std::size_t(source.h) * 4;
+        seen.bytes += bytes;
+        Texture::noteDeviceBytes(std::ptrdiff_t(bytes));
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(seen.texture, nullptr, &locked, &pitch) != 0) return nullptr;
+    for (int y = 0; y < source.h; ++y) {
+        const std::uint8_t* from = first + std::size_t(y) * stride;
+        std::uint8_t* to = static_cast<std::uint8_t*>(locked) + std::size_t(y) * pitch;
+        std::memcpy(to, from, std::size_t(source.w) * 4);
+        for (int x = 0; x < source.w; ++x)
+            to[x * 4 + 3] = std::uint8_t((to[x * 4 + 3] * alpha + 127) / 255);
+    }
+    SDL_UnlockTexture(seen.texture);
+    return seen.texture;
+}
+
+void SdlRenderer::dropFadedCopies(std::uint64_t uid, bool unusedOnly) {
+    for (auto it = uid ? faded_.lower_bound(FadedKey{uid, INT_MIN, INT_MIN, 0, 0}) : faded_.begin();
+         it != faded_.end() && (!uid || std::get<0>(it->first) == uid);) {
+        if (unusedOnly && it->second.usedInFrame == framesDrawn_) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Texture::noteDeviceBytes(-std::ptrdiff_t(it->second.bytes));
+        it = faded_.erase(it);
+    }
+}
+
 void SdlRenderer::sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode) {
     if (sampling.mode != mode) {
         // The renderer may still hold this frame's earlier draws of the texture in its queue;
@@ -518,6 +614,17 @@ void SdlRenderer::drawOne(const Quad& quad) {
     if (!copy && pixelForPixel && !opaque && quad.color.a == 255 &&
         copyAroundOpaqueCore(*device, source, dest))
         return;
+    if (makesFadedCopies_ && !copy && straight && quad.color.a < 255 && quad.color.r == 255 &&
+        quad.color.g == 255 && quad.color.b == 255 &&
+        long(source.w) * source.h >= kSmallestFadedCopy) {
+        if (SDL_Texture* faded = fadedCopy(*quad.texture, *device, source, quad.color.a)) {
+            SDL_SetTextureScaleMode(faded,
+                                    pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_RenderCopy(sdl_, faded, nullptr, &dest);
+            ++drawCalls_;
+            return;
+        }
+    }
     ++drawCalls_;
     if (straight) {
         SDL_RenderCopy(sdl_, texture, &source, &dest);

@@ -196,13 +196,14 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
 }
 
 void SdlWindow::finishDrawing() {
-    // Without a display to wait for, the present should be shown on its deadline: a software
-    // OpenGL (Mesa's llvmpipe) rasterises the whole frame when it is flushed, which would put
-    // several milliseconds of varying length between the deadline and the picture. Finishing
-    // here moves that work before the wait and leaves the present only the copy to the screen.
-    if (glFinish_ == nullptr) return;
+    // Without a display to wait for, the present should be shown on its deadline, so the
+    // drawing is done before the wait, not inside the present: SDL queues the frame's draws
+    // and runs them when it presents (on the software renderer that is every blit), and a
+    // software OpenGL (Mesa's llvmpipe) rasterises the whole frame only when it is flushed.
+    // Left in the present, that work would put several milliseconds of varying length between
+    // the deadline and the picture; here the present keeps only the copy to the screen.
     SDL_RenderFlush(sdlRenderer_);
-    glFinish_();
+    if (glFinish_) glFinish_();
 }
 
 bool SdlWindow::saveDrawnFrame(const std::string& pngPath) {

@@ -72,7 +72,8 @@ class SdlRenderer : public Renderer {
     // Device copies currently held, and uploads made since construction.
     std::size_t residentTextures() const { return textures_.size(); }
     std::uint64_t textureUploads() const { return uploads_; }
-    // Bytes this renderer holds on the device for one texture: as stored, and shown copies.
+    // Bytes this renderer holds on the device for one texture: as stored, shown and faded
+    // copies.
     std::size_t deviceBytesOf(std::uint64_t uid) const;
     // The fit used by the current (or last) frame.
     const Viewport& viewport() const { return viewport_; }
@@ -116,6 +117,22 @@ class SdlRenderer : public Renderer {
         bool flipX = false, flipY = false;
         int quarterTurns = 0;
     };
+    // A picture drawn at an alpha below 255 with that alpha already in its pixels: SDL's
+    // software renderer blends a picture with an alpha of its own through a generic blitter
+    // several times slower than its plain blend. One per picture rectangle while it fades
+    // (with no texture: the alpha it was last drawn at, to tell a fade from a steady alpha).
+    struct FadedCopy {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t generation = 0;
+        int alpha = -1;
+        std::uint64_t usedInFrame = 0;
+        // The rectangle's pixels read back from the device copy, when the picture's memory
+        // copy was gone as the fade began.
+        std::vector<std::uint8_t> pixels;
+        std::size_t bytes = 0;  // the copy and those pixels
+    };
+    // Texture uid and source rectangle.
+    using FadedKey = std::tuple<std::uint64_t, int, int, int, int>;
     // Texture uid, generation, source rectangle and the shape (turn, mirror) of the copy.
     using ShownKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, int>;
     struct Recorded {
@@ -156,6 +173,13 @@ class SdlRenderer : public Renderer {
     // False when the picture has no core worth the extra copies.
     bool copyAroundOpaqueCore(DeviceTexture& device, const SDL_Rect& source, const SDL_Rect& dest);
     void sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode);
+    // The faded copy of `source` in `texture` at `alpha`, made or brought up to date; null
+    // when the picture's pixels are not at hand.
+    SDL_Texture* fadedCopy(const Texture& texture, const DeviceTexture& device,
+                           const SDL_Rect& source, std::uint8_t alpha);
+    // Those of texture `uid` (0: of every texture); `unusedOnly`: only those the frame just
+    // drawn did not use (their pictures no longer fade).
+    void dropFadedCopies(std::uint64_t uid, bool unusedOnly);
     void flush();
 
     SDL_Renderer* sdl_;
@@ -163,6 +187,8 @@ class SdlRenderer : public Renderer {
     int outputW_ = 0, outputH_ = 0;
     std::unordered_map<std::uint64_t, DeviceTexture> textures_;
     std::map<ShownKey, ShownCopy> shown_;
+    std::map<FadedKey, FadedCopy> faded_;
+    bool makesFadedCopies_ = false;  // SDL's software renderer
     std::vector<Recorded> frame_, drawn_;
     // The copies the last frame drawn used (as stored; shown): a frame left as it was still
     // shows them.
