@@ -32,6 +32,9 @@ void loadGlLibraries() {
     // never closed: the libraries stay for the process's life, as they would after the
     // renderer opened them.
     dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    // Another vendor's GL asked for by name (say a GPU maker's own) would never use Mesa's.
+    const char* vendor = std::getenv("__GLX_VENDOR_LIBRARY_NAME");
+    if (vendor && *vendor && std::string(vendor) != "mesa") return;
     void* mesa = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!mesa) return;
     // Mesa builds its Gallium drivers, the software one and the GPUs', into one file that
