@@ -24,11 +24,13 @@ class FakeTime : public engine::PacerTime {
     Clock::time_point t{std::chrono::hours(5)};
     std::deque<Clock::time_point> events;  // when input arrives
     int sleeps = 0;
+    Clock::duration oversleep{};  // the next sleep ends this much later than usual
 
     Clock::time_point now() override { return t; }
     void sleepUntil(Clock::time_point until) override {
         ++sleeps;
-        if (until > t) t = until + microseconds(150);
+        if (until > t) t = until + microseconds(150) + oversleep;
+        oversleep = {};
     }
     void pause() override { t += microseconds(5); }
     bool waitForEvent(Clock::time_point deadline) override {
@@ -51,11 +53,13 @@ struct Turn {
 struct Shown {
     Clock::time_point due, at;  // what the game was stepped to; when the present began
     bool drawn;
+    Clock::time_point returned{};  // when the present returned: the frame is on the screen
 };
 
 constexpr auto kPresentCost = microseconds(500);
 
-std::vector<Shown> play(engine::FramePacer& pacer, FakeTime& time, const std::vector<Turn>& turns) {
+std::vector<Shown> play(engine::FramePacer& pacer, FakeTime& time, const std::vector<Turn>& turns,
+                        Clock::duration slowPresentAt3 = {}) {
     std::vector<Shown> shown;
     for (const Turn& turn : turns) {
         const Clock::time_point due = pacer.frameDue();
@@ -64,8 +68,9 @@ std::vector<Shown> play(engine::FramePacer& pacer, FakeTime& time, const std::ve
             pacer.waitToPresent();
             const Clock::time_point at = time.now();
             time.t += kPresentCost;
+            if (shown.size() == 3) time.t += slowPresentAt3;
             pacer.presented(time.now());
-            shown.push_back({due, at, true});
+            shown.push_back({due, at, true, time.now()});
         } else {
             shown.push_back({due, time.now(), false});
             pacer.waitWithoutPresenting();
@@ -134,6 +139,26 @@ TEST(FramePacer, AFrameLateOrStalledIsShownAtOnceAndTheBeatRestartsWithoutABurst
         // stepped to its own deadline, one interval after the late frame was shown.
         EXPECT_EQ(shown[6].due, late.at + kIntervalTicks) << c.what;
     }
+}
+
+TEST(FramePacer, ASleepEndedLateOnABusyMachineRestartsTheBeatToo) {
+    FakeTime time;
+    engine::FramePacer pacer(kInterval, false, time);
+    play(pacer, time, repeat(3));
+    time.oversleep = milliseconds(4);
+    const std::vector<Shown> shown = play(pacer, time, repeat(6));
+    for (double apart : intervalsMs(shown)) EXPECT_GE(apart, kInterval * 1e3 - 0.01);
+    EXPECT_EQ(shown[1].due, shown[0].at + kIntervalTicks);
+}
+
+TEST(FramePacer, APresentThatTookLongRestartsTheBeatFromWhenItEnded) {
+    FakeTime time;
+    engine::FramePacer pacer(kInterval, false, time);
+    play(pacer, time, repeat(3));
+    const std::vector<Shown> shown = play(pacer, time, repeat(8), milliseconds(5));
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_GE(msBetween(shown[i - 1].returned, shown[i].returned), kInterval * 1e3 - 0.01) << i;
+    EXPECT_NEAR(msBetween(shown[3].returned, shown[4].returned), kInterval * 1e3, 0.01);
 }
 
 TEST(FramePacer, TimerNoiseBelowTheToleranceKeepsTheBeat) {

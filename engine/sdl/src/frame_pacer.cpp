@@ -51,9 +51,13 @@ void FramePacer::waitToPresent() {
     const Clock::time_point now = time_.now();
     if (now > due_ + kLateTolerance) {
         due_ = now;  // late: shown now, and the beat starts again from here
+        presentBegan_ = now;
         return;
     }
     preciseWaitUntil(due_);
+    // A sleep the kernel ended late (a busy machine) makes the frame late all the same.
+    presentBegan_ = time_.now();
+    if (presentBegan_ > due_ + kLateTolerance) due_ = presentBegan_;
 }
 
 void FramePacer::presented(Clock::time_point returned) {
@@ -71,6 +75,18 @@ void FramePacer::presented(Clock::time_point returned) {
     lastPresentReturned_ = returned;
     // With vsync the display's refresh is the beat, and the present returned on it.
     lastShown_ = vsync_ ? returned : due_;
+    if (!vsync_ && presentBegan_ != Clock::time_point{}) {
+        // A present that took much longer than presents take put the frame on the screen that
+        // much late: the beat goes on from there.
+        const Clock::duration took = returned - presentBegan_;
+        if (usualPresent_ == Clock::duration{}) usualPresent_ = took;
+        if (took > usualPresent_ + kLateTolerance) {
+            lastShown_ = due_ + (took - usualPresent_);
+        } else {
+            usualPresent_ += (took - usualPresent_) / 16;
+        }
+    }
+    presentBegan_ = {};
     nextDue_ = lastShown_ + interval_;
 }
 

@@ -83,6 +83,8 @@ class FramePacer {
     Clock::time_point nextDue_{};  // the next turn's frame, as far as is known
     Clock::time_point lastShown_{};
     Clock::time_point lastPresentReturned_{};
+    Clock::time_point presentBegan_{};  // when the wait before this frame's present ended
+    Clock::duration usualPresent_{};    // how long a present takes, smoothed
     int fastPresents_ = 0;
 };
 
