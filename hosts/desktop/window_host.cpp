@@ -88,12 +88,13 @@ int runWindow(const Options& options) {
         if (!options.frameLog.empty()) frames.add(timing, botSeconds, pitcrew::runningScreenName());
     });
     window->run([&options](int w, int h) { surfaceStarted(options, w, h); }, frameDrawn);
+    // The mixer goes with the SDL audio it sits on; the game may still ask for sounds while
+    // the process winds down, so a silent stand-in takes its place. First, as the device
+    // may still be opening on the mixer's thread, and no subsystem may stop meanwhile.
+    engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
     window.reset();
     if (!options.frameLog.empty() && !frames.write(options.frameLog))
         std::fprintf(stderr, "pitcrew: cannot write the frame log %s\n", options.frameLog.c_str());
-    // The mixer goes with the SDL audio it sits on; the game may still ask for sounds while
-    // the process winds down, so a silent stand-in takes its place.
-    engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
     if (bot) return autoplayExitCode(*bot, *options.autoplayStops);
     return shotFailed ? 1 : 0;
 }

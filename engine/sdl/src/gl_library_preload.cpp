@@ -32,23 +32,28 @@ void loadGlLibraries() {
     // never closed: the libraries stay for the process's life, as they would after the
     // renderer opened them.
     dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    // Another vendor's GL asked for by name (say a GPU maker's own) would never use Mesa's.
+    const char* vendor = std::getenv("__GLX_VENDOR_LIBRARY_NAME");
+    if (vendor && *vendor && std::string(vendor) != "mesa") return;
     void* mesa = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!mesa) return;
-    // Every Gallium driver (software or a GPU's) is built into this one file; the others are
-    // links to it.
+    // Mesa builds its Gallium drivers, the software one and the GPUs', into one file that
+    // each driver's name links to: this is the one the renderer loads whenever Mesa draws.
     const std::string directory = driverDirectory(mesa);
     if (!directory.empty()) dlopen((directory + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_LOCAL);
 }
-#else
-void loadGlLibraries() {}
 #endif
 
 }  // namespace
 
-GlLibraryPreload::GlLibraryPreload() : thread_(loadGlLibraries) {}
+GlLibraryPreload::GlLibraryPreload() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    thread_ = std::thread(loadGlLibraries);
+#endif
+}
 
 GlLibraryPreload::~GlLibraryPreload() {
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace engine
