@@ -66,10 +66,13 @@ def idle_intervals(page, seconds=4):
     page.open()
     page.wait_for("the main menu", lambda: (page.state() or {}).get("scene") == "QRN_MainMenuOrvek")
     page.js(RECORD_FRAMES)
+    before = page.js("return window.pitcrew.frames();")
     page.driver.execute_async_script(
         "setTimeout(arguments[arguments.length - 1], %d);" % int(seconds * 1000))
+    after = page.js("return window.pitcrew.frames();")
     stamps = page.js("return window.pitcrewBench.stamps;")
-    return [b - a for a, b in zip(stamps, stamps[1:])]
+    drawn = (after["drawn"] - before["drawn"], after["turns"] - before["turns"])
+    return [b - a for a, b in zip(stamps, stamps[1:])], drawn
 
 
 def played_stop(page):
@@ -110,13 +113,13 @@ def main():
             intervals, final, heap, backing = played_stop(Page(driver, address))
         finally:
             driver.quit()
-        idle = {}
+        idle, idle_drawn = {}, {}
         for ratio in (3, 1):
             driver = start_chromium()
             try:
                 page = Page(driver, address)
                 page.set_viewport({**PHONE, "deviceScaleFactor": ratio})
-                idle[ratio] = idle_intervals(page)
+                idle[ratio], idle_drawn[ratio] = idle_intervals(page)
             finally:
                 driver.quit()
 
@@ -140,6 +143,9 @@ def main():
         ("Main menu, nobody touching: requestAnimationFrame intervals at pixel ratio 3 / 1",
          " / ".join("median %.1f ms, p99 %.1f ms" % (statistics.median(idle[r]), percentile(idle[r], 99))
                     for r in (3, 1)), "-", "-"),
+        ("Main menu, nobody touching: frames drawn of the game loop's turns (4 s, ratio 3 / 1)",
+         " / ".join("%d of %d" % idle_drawn[r] for r in (3, 1)), "0", "met" if all(
+             idle_drawn[r][0] == 0 for r in (3, 1)) else "MISSED"),
         ("wasm heap peak (memory never shrinks: its size after the stop)",
          "%.1f MB" % (heap / mb), "-", "-"),
     ]

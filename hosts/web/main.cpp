@@ -96,6 +96,14 @@ EMSCRIPTEN_KEEPALIVE const char* pitcrew_touch_counts() {
     return text.c_str();
 }
 
+// Turns of the frame loop and frames drawn, for the test hook.
+EMSCRIPTEN_KEEPALIVE const char* pitcrew_frame_counts() {
+    static std::string text;
+    engine::FrameCounts c = theWindow ? theWindow->frameCounts() : engine::FrameCounts{};
+    text = nlohmann::json{{"turns", c.turns}, {"drawn", c.drawn}}.dump();
+    return text.c_str();
+}
+
 // The multiplayer manager's turn state: a JSON array of the fifteen strings in the Java
 // callback's parameter order.
 EMSCRIPTEN_KEEPALIVE void pitcrew_turn_state(const char* json) {

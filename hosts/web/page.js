@@ -238,6 +238,11 @@
       if (!Module.started) return null;
       return JSON.parse(Module.UTF8ToString(Module._pitcrew_touch_counts()));
     },
+    // Turns of the game's frame loop and how many drew: {turns, drawn}.
+    frames() {
+      if (!Module.started) return null;
+      return JSON.parse(Module.UTF8ToString(Module._pitcrew_frame_counts()));
+    },
     firstFrameAt: null,     // performance.now() of the first frame drawn
     heapBytes() {
       return Module.HEAP8 ? Module.HEAP8.buffer.byteLength : 0;

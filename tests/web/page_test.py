@@ -16,6 +16,8 @@
 Usage: page_test.py SITE_DIR [--shot FILE.png]"""
 
 import argparse
+import base64
+import io
 import json
 import os
 import shutil
@@ -26,6 +28,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from PIL import Image, ImageChops  # noqa: E402
 from browser import DESIGN_H, DESIGN_W, PHONE, Page, centre, menu_item, serve, start_chromium  # noqa: E402
 from stop_player import StopPlayer  # noqa: E402
 
@@ -93,6 +96,32 @@ def test_one_finger_is_one_touch(page):
     page.up(0)
     page.next_frames(2)
     check(touch_counts(page)["ended"] == after["ended"], "a cancelled finger also ended")
+
+
+def screenshot(page):
+    data = page.cdp("Page.captureScreenshot", {"format": "png"})["data"]
+    return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+
+
+def test_still_menu_is_not_drawn_again(page):
+    """A menu nobody touches is drawn once and then left on the canvas, which keeps showing it;
+    a touch that changes it draws again."""
+    page.open()
+    page.wait_for("the main menu", lambda: (page.state() or {}).get("scene") == "QRN_MainMenuOrvek")
+    page.next_frames(60)
+    before, shown = page.js("return window.pitcrew.frames();"), screenshot(page)
+    page.next_frames(60)
+    after, still = page.js("return window.pitcrew.frames();"), screenshot(page)
+    check(after["turns"] - before["turns"] >= 60, "the game's loop stopped: %r, %r" % (before, after))
+    check(after["drawn"] == before["drawn"], "a still menu was drawn %d times in %d turns" % (
+        after["drawn"] - before["drawn"], after["turns"] - before["turns"]))
+    check(ImageChops.difference(shown, still).getbbox() is None, "the canvas' picture changed")
+    check(len(still.getcolors(1 << 20) or []) > 100, "the canvas shows no menu")
+    page.tap(*centre(menu_item(page.state(), SOUND_TAG)))
+    page.next_frames(3)
+    check(page.js("return window.pitcrew.frames();")["drawn"] > after["drawn"],
+          "the sound toggle's change was not drawn")
+    page.tap(*centre(menu_item(page.state(), SOUND_TAG)))  # back as it was
 
 
 def test_whole_stop_and_reload(page, shot):
@@ -272,6 +301,7 @@ def main():
     tests = [
         ("page and canvas", lambda p: test_page_and_canvas(p)),
         ("one finger is one touch", lambda p: test_one_finger_is_one_touch(p)),
+        ("a still menu is not drawn again", lambda p: test_still_menu_is_not_drawn_again(p)),
         ("whole stop, results, reload", lambda p: test_whole_stop_and_reload(p, args.shot)),
         ("hidden page stops the clock", lambda p: test_hidden_page_stops_the_clock(p)),
         ("portrait picture", lambda p: test_portrait(p, args.portrait_shot)),

@@ -222,8 +222,8 @@ void installAudio(bool mute) {
         Audio::setInstance(std::make_unique<RecordingAudio>());
         return;
     }
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A page without shared memory has no threads to open it on.
+#if defined(__EMSCRIPTEN__)
+    // A page's Web Audio belongs to its main thread (and most pages have no other).
     Audio::setInstance(openMixerOrSilence());
 #else
     Audio::setInstance(std::make_unique<ThreadedAudio>(openMixerOrSilence));

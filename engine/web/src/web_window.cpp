@@ -64,6 +64,11 @@ std::unique_ptr<WebWindow> WebWindow::create(const std::string& title, std::stri
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(w->sdlRenderer_, &info) == 0) log("web: drawing with %s", info.name);
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    // As in a desktop window: each picture held once, on the device, and a frame that shows
+    // what the canvas already shows is not drawn again (a canvas keeps its picture until it
+    // is drawn into), so a still screen costs a phone next to nothing.
+    w->renderer_->setReleasesUploadedPixels(true);
+    w->renderer_->setSkipUnchangedFrames(true);
     return w;
 }
 
@@ -99,7 +104,11 @@ void WebWindow::frame() {
     while (!director.isEnded() && SDL_PollEvent(&event)) handle(event);
     if (!director.isEnded()) {
         director.mainLoop(float(clock_.tick(nowMicroseconds())));
-        SDL_RenderPresent(sdlRenderer_);
+        ++frames_.turns;
+        if (renderer_->lastFrameDrawn()) {
+            SDL_RenderPresent(sdlRenderer_);
+            ++frames_.drawn;
+        }
         if (frameDrawn_) frameDrawn_();
     }
     if (director.isEnded()) {
@@ -121,6 +130,7 @@ void WebWindow::handle(const SDL_Event& event) {
         case SDL_RENDER_DEVICE_RESET:
             // A lost WebGL context: the device copies are gone, the game's state is not.
             renderer_->invalidateTextures();
+            renderer_->redrawNextFrame();
             updateSizes();
             surfaceStarted_(pixelW_, pixelH_);
             return;
@@ -173,6 +183,7 @@ void WebWindow::setBackground(bool away) {
         if (app) app->applicationDidEnterBackground();
     } else {
         if (app) app->applicationWillEnterForeground();
+        renderer_->redrawNextFrame();
         clock_.restart();
     }
 }

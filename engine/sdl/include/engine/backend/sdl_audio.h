@@ -90,7 +90,7 @@ class ThreadedAudio : public Audio {
 };
 
 // Installs the audio a host asked for: SDL_mixer, or the recording stand-in when `mute` or
-// when no device opens (one log line says which and why). Never fails. Where threads exist
+// when no device opens (one log line says which and why). Never fails. Outside a browser
 // the mixer runs on a thread of its own (ThreadedAudio), which initialises SDL's audio
 // while the caller goes on: install it after the video subsystem is up, and replace it
 // (which waits for that thread) before quitting SDL.

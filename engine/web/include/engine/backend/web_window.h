@@ -19,6 +19,12 @@ struct TouchCounts {
     int active = 0;
 };
 
+// Turns of the browser's frame loop, and how many of them drew (a frame that shows what the
+// canvas already shows is skipped).
+struct FrameCounts {
+    long turns = 0, drawn = 0;
+};
+
 // How finely the content is drawn: a design size and the pixels per design unit at which its
 // pictures are shown 1:1 (1 for pictures made at the design size).
 struct ContentDensity {
@@ -41,7 +47,8 @@ class WebWindow {
     WebWindow& operator=(const WebWindow&) = delete;
 
     using SurfaceStarted = std::function<void(int pixelWidth, int pixelHeight)>;
-    // Called after every frame is drawn (the host's chance to tell the page things).
+    // Called after every turn of the frame loop, drawn or not (the host's chance to tell the
+    // page things).
     using FrameDrawn = std::function<void()>;
     // Called once, when the director ends (the browser's loop has stopped).
     using Ended = std::function<void()>;
@@ -55,6 +62,7 @@ class WebWindow {
     // The browser took this finger (its touch identifier) away, or it left the canvas.
     void cancelFinger(long fingerId);
     const TouchCounts& touchCounts() const { return counts_; }
+    const FrameCounts& frameCounts() const { return frames_; }
 
   private:
     WebWindow() = default;
@@ -73,6 +81,7 @@ class WebWindow {
     FrameDrawn frameDrawn_;
     Ended ended_;
     TouchCounts counts_;
+    FrameCounts frames_;
     int pixelW_ = 0, pixelH_ = 0;
     bool away_ = false;
 };
