@@ -90,9 +90,16 @@ bool playOneStop(StopStalls* out) {
     auto loading = inUse();
     double lastFrame = 0;
     const std::uint64_t readsBefore = engine::Texture::readsOnDemand();
+    // For the peaks a screen's set is every picture it draws in its life, not only those of
+    // the moment at rest: the spinning wheel or the fresh tire show for a while, and belong
+    // to the side all the same. (At rest is judged against what that moment draws.)
+    const auto addUse = [](std::unordered_map<std::uint64_t, std::size_t>& set) {
+        const auto now = inUse();
+        set.insert(now.begin(), now.end());
+    };
     for (int i = 0; !probe::game(); ++i) {
         if (i > kMostFrames) return false;
-        if (probe::onScreen("QRN_Loading")) loading = inUse();
+        if (probe::onScreen("QRN_Loading")) addUse(loading);
         notePeak(&out->entryPeak, &out->entryPeakHeld);
         out->buildFrame = lastFrame;
         lastFrame = session.frame();
@@ -100,6 +107,7 @@ bool playOneStop(StopStalls* out) {
     out->firstFrame = lastFrame;
     out->frames.push_back(lastFrame);
     std::unordered_map<std::uint64_t, std::size_t> firstSide, secondSide;
+    std::unordered_map<std::uint64_t, std::size_t> firstSideLife, secondSideLife;
     bool dropped = false;
     int sinceFlip = -1;
     while (!probe::resultsShown()) {
@@ -107,6 +115,8 @@ bool playOneStop(StopStalls* out) {
         QRN_SingleInGame* g = probe::game();
         if (!g) return false;
         const bool flippedBefore = g->bFlippedSide;
+        // The first side lasts until the flip: the new wheel shows from the drop on.
+        if (sinceFlip < 0) addUse(firstSideLife);
         if (!dropped && !g->bDropJackPressed) {
             firstSide = inUse();
             out->firstSideRest = residentNow();
@@ -118,6 +128,7 @@ bool playOneStop(StopStalls* out) {
         dropped = dropped || g->bDropJackPressed;
         if (dropped && sinceFlip < kSecondSideRestFrames)
             notePeak(&out->flipPeak, &out->flipPeakHeld);
+        if (sinceFlip >= 0) addUse(secondSideLife);
         if (sinceFlip == kSecondSideRestFrames) {
             secondSide = inUse();
             out->secondSideRest = residentNow();
@@ -136,11 +147,11 @@ bool playOneStop(StopStalls* out) {
     session.draw(Drawing::Null);
     out->firstSideUse = bytesOf(firstSide);
     out->secondSideUse = bytesOf(secondSide);
-    auto both = firstSide;
-    both.insert(secondSide.begin(), secondSide.end());
+    auto both = firstSideLife;
+    both.insert(secondSideLife.begin(), secondSideLife.end());
     out->bothSidesUse = bytesOf(both);
     auto entry = loading;
-    entry.insert(firstSide.begin(), firstSide.end());
+    entry.insert(firstSideLife.begin(), firstSideLife.end());
     out->loadingAndFirstSideUse = bytesOf(entry);
     out->bothSides = both;
     out->entrySets = entry;

@@ -6,6 +6,7 @@
 #include "game/hud.h"
 #include "game/pictures.h"
 #include "game/single_in_game.h"
+#include "game/stop_pictures.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -114,6 +115,7 @@ void QRN_SingleInGame::doMoveGasToPoint(QRN_PitTask* can, const engine::Vec2& ca
     if (gasFillsDone <= kMaxGasFills) {
         hud->setGasBarScale();
         bFillGas = true;
+        if (gasFillsDone == 0 && !isDrill()) pitcrew::preloadSecondFillPictures();
     }
 }
 

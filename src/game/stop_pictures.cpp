@@ -27,9 +27,10 @@ const std::vector<std::string> kBuild = {
 };
 const std::vector<std::string> kCountdown = {"sp_countdown.png"};
 const std::vector<std::string> kFirstSide = {
-    "imgNewTire.png",    "SP_Gas.png",  "imgWiper-flipped.png",
-    "SP_GasGlowing.png", "imSPGas.png", "SP_TireGreen.png",
+    "imgNewTire.png", "SP_Gas.png", "imgWiper-flipped.png", "SP_GasGlowing.png", "SP_TireGreen.png",
 };
+// The can brought back for the second fill: it shows only once the first fill is done.
+const std::vector<std::string> kSecondFill = {"imSPGas.png"};
 // The guided stop shows its cards in this order; a wrong airgun mode may bring the loosen or
 // tighten card at any time. Each card's successor is preloaded when it shows, so only a few
 // are held at once.
@@ -73,6 +74,10 @@ void preloadTutorialCardsAfter(const std::string& card) {
     const auto shown = std::find(kTutorialCards.begin(), kTutorialCards.end(), card);
     if (shown != kTutorialCards.end() && shown + 1 != kTutorialCards.end()) preload({*(shown + 1)});
     preload(kTutorialAnyTime);
+}
+
+void preloadSecondFillPictures() {
+    preload(kSecondFill);
 }
 
 void preloadSecondSidePictures(bool) {

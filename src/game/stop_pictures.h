@@ -8,6 +8,8 @@ namespace pitcrew {
 
 // The stop's own build and its first side: from the loading screen before it.
 void preloadStopPictures(bool tutorial);
+// The second fill's can: from the start of the first fill, which lasts seconds.
+void preloadSecondFillPictures();
 // The flip and the second side: from the first drop of the jack, a second before the flip.
 void preloadSecondSidePictures(bool tutorial);
 // The results: from the second drop of the jack, while the car drives out.
