@@ -79,18 +79,22 @@ void textureMemoryFigures(const Runs& runs, std::vector<Figure>& out) {
     const std::string section = "Texture memory (as the window holds it, one frame after arriving)";
     // Screens at rest hold what they show; the loading screen and the frames around the flip
     // hold the next screen's (or side's) pictures on purpose, decoded ahead: a transition,
-    // judged against both sets together.
+    // judged against both sets together. One frame of the flip cannot see the first side's
+    // whole set (the can it showed before the fill, the spinning wheel): the flip is judged
+    // over all its frames against both sides' sets in the stall figures, and these two say
+    // what one frame holds.
     const struct {
         const char* run;
         const char* name;
         bool transition;
+        bool judgedOverTheFlip = false;
     } screens[] = {
         {"screen/splash", "Splash", false},
         {"screen/menu", "Main menu", false},
         {"screen/loading", "Loading screen", true},
         {"screen/game_first_side", "Game, first side", false},
-        {"screen/before_flip", "Game, last frame before the flip", true},
-        {"screen/after_flip", "Game, first frame after the flip", true},
+        {"screen/before_flip", "Game, last frame before the flip", true, true},
+        {"screen/after_flip", "Game, first frame after the flip", true, true},
         {"screen/game_second_side", "Game, second side", false},
         {"screen/results", "Results", false},
         {"screen/menu_after_quit", "Main menu after Quit", false},
@@ -116,6 +120,11 @@ void textureMemoryFigures(const Runs& runs, std::vector<Figure>& out) {
                                   mb(ahead).c_str(), ratio)
                          : format("%s / %s = %.2f", mb(resident).c_str(), mb(used).c_str(), ratio);
         if (!idle.empty()) measured += "; cached, unused: " + idle;
+        if (s.judgedOverTheFlip) {
+            out.push_back({section, title, measured + " (the flip's peak is judged below)", "-",
+                           Verdict::Info});
+            continue;
+        }
         out.push_back(
             {section, title, measured, goal, verdict(ratio <= (s.transition ? 1.0 : 1.25))});
     }
