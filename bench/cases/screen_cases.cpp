@@ -30,9 +30,10 @@ ScreenRecord recordFrame() {
     r.frameSeconds = session.frame();
     session.draw(bench::Drawing::Null);
     r.quads = session.nullRenderer().lastFrameQuads().size();
-    // Batches less one: the changes between them, as drawn and as the tree gave the quads.
-    r.textureChanges = session.nullRenderer().lastFrameBatches() - 1;
-    r.textureChangesInTree = engine::Director::instance().quadBatcher().textureChangesInTreeOrder();
+    // The changes between batches, as drawn and as the tree gave the quads.
+    const engine::QuadBatcher& batcher = engine::Director::instance().quadBatcher();
+    r.textureChanges = batcher.textureChanges();
+    r.textureChangesInTree = batcher.textureChangesInTreeOrder();
     r.drawCalls = session.sdlRenderer().lastFrameDrawCalls();
     r.census = bench::takeTextureCensus();
     return r;

@@ -93,13 +93,13 @@ bool playOneStop(StopStalls* out) {
     // For the peaks a screen's set is every picture it draws in its life, not only those of
     // the moment at rest: the spinning wheel or the fresh tire show for a while, and belong
     // to the side all the same. (At rest is judged against what that moment draws.)
-    const auto addUse = [](std::unordered_map<std::uint64_t, std::size_t>& set) {
-        const auto now = inUse();
+    using PictureSet = std::unordered_map<std::uint64_t, std::size_t>;
+    const auto add = [](PictureSet& set, const PictureSet& now) {
         set.insert(now.begin(), now.end());
     };
     for (int i = 0; !probe::game(); ++i) {
         if (i > kMostFrames) return false;
-        if (probe::onScreen("QRN_Loading")) addUse(loading);
+        if (probe::onScreen("QRN_Loading")) add(loading, inUse());
         notePeak(&out->entryPeak, &out->entryPeakHeld);
         out->buildFrame = lastFrame;
         lastFrame = session.frame();
@@ -115,10 +115,11 @@ bool playOneStop(StopStalls* out) {
         QRN_SingleInGame* g = probe::game();
         if (!g) return false;
         const bool flippedBefore = g->bFlippedSide;
+        const PictureSet used = inUse();
         // The first side lasts until the flip: the new wheel shows from the drop on.
-        if (sinceFlip < 0) addUse(firstSideLife);
+        if (sinceFlip < 0) add(firstSideLife, used);
         if (!dropped && !g->bDropJackPressed) {
-            firstSide = inUse();
+            firstSide = used;
             out->firstSideRest = residentNow();
             out->firstSideMemory = double(engine::Texture::memoryBytes());
             out->firstSideDevice = double(engine::Texture::deviceBytes());
@@ -128,9 +129,9 @@ bool playOneStop(StopStalls* out) {
         dropped = dropped || g->bDropJackPressed;
         if (dropped && sinceFlip < kSecondSideRestFrames)
             notePeak(&out->flipPeak, &out->flipPeakHeld);
-        if (sinceFlip >= 0) addUse(secondSideLife);
+        if (sinceFlip >= 0) add(secondSideLife, used);
         if (sinceFlip == kSecondSideRestFrames) {
-            secondSide = inUse();
+            secondSide = used;
             out->secondSideRest = residentNow();
             out->secondSideHeld = heldNow();
         }

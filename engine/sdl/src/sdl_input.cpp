@@ -111,4 +111,16 @@ void deliverTouch(const TouchEvent& event) {
     }
 }
 
+void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, SdlTouchInput& input, int* pixelW,
+                      int* pixelH) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    input.setSizes(ww, wh, pw, ph);
+    if (pw == *pixelW && ph == *pixelH) return;
+    *pixelW = pw;
+    *pixelH = ph;
+    Director::instance().setFrameSize(float(pw), float(ph));
+}
+
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/backend/sdl_renderer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/texture.h"
@@ -24,6 +27,25 @@ Viewport showAllViewport(const Size& view, const Size& design) {
 }
 
 namespace {
+
+// The smallest key (a tuple) that begins with `uid`.
+template <typename Key>
+Key lowestKeyOf(std::uint64_t uid) {
+    Key key = std::apply(
+        [](auto... fields) { return Key{std::numeric_limits<decltype(fields)>::lowest()...}; },
+        Key{});
+    std::get<0>(key) = uid;
+    return key;
+}
+
+// The copies of one picture in a map keyed by tuples that begin with its uid: they sort
+// together, from the smallest key of that uid to the smallest of the next.
+template <typename Map>
+auto copiesOf(Map& copies, std::uint64_t uid) {
+    using Key = typename std::remove_const_t<Map>::key_type;
+    return std::make_pair(copies.lower_bound(lowestKeyOf<Key>(uid)),
+                          copies.lower_bound(lowestKeyOf<Key>(uid + 1)));
+}
 
 bool sameViewport(const Viewport& a, const Viewport& b) {
     return a.viewSize == b.viewSize && a.designSize == b.designSize && a.scale == b.scale &&
@@ -90,12 +112,12 @@ void SdlRenderer::forget(std::uint64_t uid) {
         Texture::noteDeviceBytes(-std::ptrdiff_t(it->second.bytes));
         textures_.erase(it);
     }
-    for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
-         it != shown_.end() && std::get<0>(it->first) == uid;) {
+    const auto [first, end] = copiesOf(shown_, uid);
+    for (auto it = first; it != end; ++it) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         Texture::noteDeviceBytes(-std::ptrdiff_t(it->second.bytes));
-        it = shown_.erase(it);
     }
+    shown_.erase(first, end);
     dropFadedCopies(uid, false);
     // A later texture could reuse the dead one's address; its uid tells them apart.
     forceRedraw_ = true;
@@ -104,12 +126,8 @@ void SdlRenderer::forget(std::uint64_t uid) {
 std::size_t SdlRenderer::deviceBytesOf(std::uint64_t uid) const {
     std::size_t bytes = 0;
     if (auto it = textures_.find(uid); it != textures_.end()) bytes += it->second.bytes;
-    for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
-         it != shown_.end() && std::get<0>(it->first) == uid; ++it)
-        bytes += it->second.bytes;
-    for (auto it = faded_.lower_bound(FadedKey{uid, INT_MIN, INT_MIN, 0, 0});
-         it != faded_.end() && std::get<0>(it->first) == uid; ++it)
-        bytes += it->second.bytes;
+    for (auto [it, end] = copiesOf(shown_, uid); it != end; ++it) bytes += it->second.bytes;
+    for (auto [it, end] = copiesOf(faded_, uid); it != end; ++it) bytes += it->second.bytes;
     return bytes;
 }
 
@@ -191,9 +209,7 @@ void SdlRenderer::releaseSettledCopies() {
     for (auto& [uid, entry] : textures_) {
         if (!entry.source || entry.failed) continue;
         const bool atHand = entry.source->pixelsAtHand();
-        auto first = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
-        const auto end = shown_.upper_bound(
-            ShownKey{uid, UINT64_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX});
+        const auto [first, end] = copiesOf(shown_, uid);
         // A picture no frame has drawn for a second is kept as stored, the shape the next
         // screen most likely draws; one a frame, as the copy is made again on the way.
         bool resting = !converted && !entry.texture && !atHand, fromWhole = false;
@@ -298,9 +314,7 @@ bool SdlRenderer::readBack(SDL_Texture* texture, const SDL_Rect& region,
 }
 
 bool SdlRenderer::storedFromShownCopy(const Texture& texture, std::vector<std::uint8_t>* rgba) {
-    const std::uint64_t uid = texture.uid();
-    for (auto it = shown_.lower_bound(ShownKey{uid, 0, 0, 0, 0, 0, 0});
-         it != shown_.end() && std::get<0>(it->first) == uid; ++it) {
+    for (auto [it, end] = copiesOf(shown_, texture.uid()); it != end; ++it) {
         const ShownCopy& copy = it->second;
         std::vector<std::uint8_t> shown;
         if (!copy.whole || !copy.readable ||
@@ -498,8 +512,8 @@ SDL_Texture* SdlRenderer::fadedCopy(const Texture& texture, const DeviceTexture&
 }
 
 void SdlRenderer::dropFadedCopies(std::uint64_t uid, bool unusedOnly) {
-    for (auto it = uid ? faded_.lower_bound(FadedKey{uid, INT_MIN, INT_MIN, 0, 0}) : faded_.begin();
-         it != faded_.end() && (!uid || std::get<0>(it->first) == uid);) {
+    auto [it, end] = uid ? copiesOf(faded_, uid) : std::make_pair(faded_.begin(), faded_.end());
+    while (it != end) {
         if (unusedOnly && it->second.usedInFrame == framesDrawn_) {
             ++it;
             continue;

@@ -271,14 +271,7 @@ void SdlWindow::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void SdlWindow::updateSizes() {
-    int ww = 0, wh = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-    input_.setSizes(ww, wh, pw, ph);
-    if (pw == pixelW_ && ph == pixelH_) return;
-    pixelW_ = pw;
-    pixelH_ = ph;
-    Director::instance().setFrameSize(float(pw), float(ph));
+    followWindowSize(window_, sdlRenderer_, input_, &pixelW_, &pixelH_);
 }
 
 void SdlWindow::enterBackground() {

@@ -53,4 +53,9 @@ class SdlTouchInput {
 // Hands a touch to the director as a set of one.
 void deliverTouch(const TouchEvent& event);
 
+// Reads a window's size and its renderer's output into `input`. When the output's pixel size
+// is not `*pixelW` x `*pixelH`, updates those and the director's frame size.
+void followWindowSize(SDL_Window* window, SDL_Renderer* renderer, SdlTouchInput& input, int* pixelW,
+                      int* pixelH);
+
 }  // namespace engine
