@@ -26,7 +26,14 @@ void ScriptRunner::setUnknownCommandHook(CommandHook hook) {
 
 int ScriptRunner::run(std::istream& in) {
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (int number = 1;; ++number) {
+        const engine::ScriptRead read = engine::readScriptLine(in, line);
+        if (read == engine::ScriptRead::End) break;
+        if (read == engine::ScriptRead::TooLong) {
+            std::cerr << "script:" << number << ": a line longer than "
+                      << engine::kMaxScriptLineBytes << " bytes" << std::endl;
+            return kBadScriptLine;
+        }
         engine::ScriptLine parsed = engine::parseScriptLine(line);
         std::string error = parsed.error;
         if (parsed.ok() && parsed.command) execute(*parsed.command, &error);

@@ -191,7 +191,8 @@ const ScriptCase kScripts[] = {
     {"turn [\"a\", 2]", "turn: expected a JSON array of 15 strings"},
     {"turn [\"a\"", "turn: not valid JSON"},
     {"\xff\xfe tap 1 2", "unknown command"},
-    {std::string(100000, 'x'), "unknown command"},
+    {std::string(60000, 'x'), "unknown command"},
+    {std::string(100000, 'x'), "a line longer than 65536 bytes"},
 };
 
 TEST(BadFiles, ABadScriptLineStopsTheRunWithItsNumberAndWhatWasExpected) {
@@ -203,9 +204,21 @@ TEST(BadFiles, ABadScriptLineStopsTheRunWithItsNumberAndWhatWasExpected) {
         const auto said = linesStartingWith(r.err, "script:");
         ASSERT_EQ(said.size(), 1u) << r.err;
         EXPECT_EQ(said[0].rfind("script:3: ", 0), 0u) << said[0];
-        EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0].substr(0, 200);
+        EXPECT_LT(said[0].size(), 300u) << "a long word is echoed cut";
         EXPECT_EQ(linesOf(r.out).size(), 1u) << "only the state before the bad line";
     }
+}
+
+// `cat /dev/zero | pitcrew --headless --script -`: a stream that never ends a line is refused
+// once the line passes the bound, instead of being gathered in memory until the machine runs out.
+TEST(BadFiles, AScriptWithoutLineEndsStopsAtTheLineBound) {
+    PitcrewRun game;
+    const Outcome r = game.run({"--script", "-"}, "state\n" + std::string(3 << 20, '\0'));
+    EXPECT_EQ(r.code, kBadScriptLine) << r.err.substr(0, 200);
+    const auto said = linesStartingWith(r.err, "script:");
+    ASSERT_EQ(said.size(), 1u) << r.err.substr(0, 200);
+    EXPECT_EQ(said[0], "script:2: a line longer than 65536 bytes");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     }
     pid_ = fork();
     if (pid_ == 0) {
+        signal(SIGPIPE, SIG_DFL);  // the test ignores it (below); the child gets the default
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         if (errorFile.empty()) {
@@ -60,6 +61,9 @@ void ChildProcess::send(const std::string& line) {
 
 void ChildProcess::sendAndClose(const std::string& text) {
     if (!toChild_) return;
+    // A child may stop reading and end before it has all of its input (a script it refuses
+    // midway): the write then fails instead of killing the test.
+    signal(SIGPIPE, SIG_IGN);
     std::fwrite(text.data(), 1, text.size(), toChild_);
     std::fclose(toChild_);
     toChild_ = nullptr;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <istream>
 #include <limits>
 #include <vector>
 
@@ -92,7 +93,7 @@ class Reader {
     void fail(std::size_t index, const std::string& what) {
         if (!error_.empty()) return;
         error_ = "expected " + what + " for " + usageWord(syntax_, index) + " in \"" +
-                 syntax_.usage + "\", got \"" + w_[index + 1] + "\"";
+                 syntax_.usage + "\", got \"" + echoed(w_[index + 1]) + "\"";
     }
     const std::string& error() const { return error_; }
 
@@ -122,6 +123,25 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
+std::string echoed(std::string_view text) {
+    constexpr std::size_t kMaxEchoed = 60;
+    if (text.size() <= kMaxEchoed) return std::string(text);
+    std::size_t cut = kMaxEchoed;
+    // Back off continuation bytes so the cut does not split a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+ScriptRead readScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    for (char c; in.get(c);) {
+        if (c == '\n') return ScriptRead::Line;
+        if (line.size() == kMaxScriptLineBytes) return ScriptRead::TooLong;
+        line.push_back(c);
+    }
+    return line.empty() ? ScriptRead::End : ScriptRead::Line;
+}
+
 ScriptLine parseScriptLine(std::string_view text) {
     // Every word below is read as a C string, which would end at a NUL: "tap 48<NUL>99 320"
     // would tap at 48, a shot path would lose its ".png" check.
@@ -136,7 +156,7 @@ ScriptLine parseScriptLine(std::string_view text) {
     }
     if (syntax == nullptr) {
         ScriptLine line =
-            failure("unknown command \"" + w[0] + "\"; expected one of " + kCommandList);
+            failure("unknown command \"" + echoed(w[0]) + "\"; expected one of " + kCommandList);
         line.unknownWord = w[0];
         line.rest = trimmed(text.substr(text.find(w[0]) + w[0].size()));
         return line;

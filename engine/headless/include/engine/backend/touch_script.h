@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,5 +50,20 @@ struct ScriptLine {
 constexpr int kScriptFramesPerSecond = kFixedFramesPerSecond;
 
 ScriptLine parseScriptLine(std::string_view line);
+
+// The longest script line, line end excluded. A turn state of fifteen long names fits many
+// times over; a stream without line ends (`cat /dev/zero`) is stopped here instead of being
+// held in memory whole.
+constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+
+enum class ScriptRead { Line, End, TooLong };
+
+// Reads one line into `line` (a last line without a line end counts). TooLong once the line
+// passes kMaxScriptLineBytes; the rest of it is left unread.
+ScriptRead readScriptLine(std::istream& in, std::string& line);
+
+// What a message quotes of a script's text: cut to a few dozen bytes, on a whole UTF-8
+// character, with "..." after a cut, so a huge word does not flood standard error.
+std::string echoed(std::string_view text);
 
 }  // namespace engine
