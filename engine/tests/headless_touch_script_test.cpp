@@ -28,7 +28,6 @@ TEST(TouchScriptParser, ReadsEveryCommand) {
         {"up 1 960 640", ScriptOp::Up, 0, 1, {960, 640}, {}, ""},
         {"tap 480 320", ScriptOp::Tap, 0, 0, {480, 320}, {}, ""},
         {"drag 10 20 110 220 5", ScriptOp::Drag, 5, 0, {10, 20}, {110, 220}, ""},
-        {"state", ScriptOp::State, 0, 0, {}, {}, ""},
         {"shot out/menu.png", ScriptOp::Shot, 0, 0, {}, {}, "out/menu.png"},
         {"background", ScriptOp::Background, 0, 0, {}, {}, ""},
         {"foreground", ScriptOp::Foreground, 0, 0, {}, {}, ""},
@@ -66,10 +65,10 @@ TEST(TouchScriptParser, BadLinesSayWhatWasExpected) {
     } cases[] = {
         {"jump 3",
          "unknown command \"jump\"; expected one of frames, wait, down, move, up, tap, drag, "
-         "state, shot, background, foreground, cancel"},
+         "shot, background, foreground, cancel"},
         {"Tap 1 2",
          "unknown command \"Tap\"; expected one of frames, wait, down, move, up, tap, drag, "
-         "state, shot, background, foreground, cancel"},
+         "shot, background, foreground, cancel"},
         {"frames", "expected \"frames N\", got 0 value(s)"},
         {"frames 1 2", "expected \"frames N\", got 2 value(s)"},
         {"frames ten", "expected a whole number >= 0 for N in \"frames N\", got \"ten\""},
@@ -90,7 +89,6 @@ TEST(TouchScriptParser, BadLinesSayWhatWasExpected) {
         {"drag 1 2 3 4 0",
          "expected a whole number >= 1 for STEPS in \"drag X1 Y1 X2 Y2 STEPS\", got \"0\""},
         {"drag 1 b 3 4 5", "expected a number for Y1 in \"drag X1 Y1 X2 Y2 STEPS\", got \"b\""},
-        {"state now", "expected \"state\", got 1 value(s)"},
         {"shot", "expected \"shot FILE.png\", got 0 value(s)"},
         {"shot a.jpg",
          "expected a file name ending in .png for FILE.png in \"shot FILE.png\", got \"a.jpg\""},

@@ -11,12 +11,12 @@
 #include "engine/audio.h"
 #include "engine/backend/null_renderer.h"
 #include "engine/backend/recording_audio.h"
+#include "engine/backend/script_runner.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "script_runner.h"
+#include "script_commands.h"
 #include "startup.h"
-#include "turn_command.h"
 
 namespace desktop {
 
@@ -28,29 +28,29 @@ int drive(const Options& options) {
     if (options.autoplayStops)
         return runAutoplay(*options.autoplayStops, options.shot, options.drill);
     if (options.frames) {
-        runHeadlessFrames(*options.frames);
+        engine::runHeadlessFrames(*options.frames);
         return 0;
     }
     if (options.script.empty()) {
         // Nothing to drive it: let the game run until it quits by itself.
-        while (!engine::Director::instance().isEnded()) runHeadlessFrames(1);
+        while (!engine::Director::instance().isEnded()) engine::runHeadlessFrames(1);
         return 0;
     }
-    ScriptRunner runner(std::cout);
-    runner.setUnknownCommandHook(runTurnCommand);
-    if (options.script == "-") return runner.run(std::cin);
+    engine::ScriptRunner runner;
+    addGameCommands(runner, std::cout);
+    if (options.script == "-") return runner.run(std::cin, std::cerr);
     // A folder opens as a stream that reads nothing, which would run as an empty script.
     std::error_code ec;
     std::ifstream file;
     if (!std::filesystem::is_directory(options.script, ec)) file.open(options.script);
     if (!file.is_open()) {
         std::cerr << "pitcrew: cannot read the script " << options.script << std::endl;
-        return kBadScriptLine;
+        return engine::kBadScriptLine;
     }
-    const int code = runner.run(file);
+    const int code = runner.run(file, std::cerr);
     if (code == 0 && file.bad()) {
         std::cerr << "pitcrew: cannot read the script " << options.script << std::endl;
-        return kBadScriptLine;
+        return engine::kBadScriptLine;
     }
     return code;
 }

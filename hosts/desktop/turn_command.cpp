@@ -7,19 +7,13 @@
 
 namespace desktop {
 
-bool runTurnCommand(const std::string& word, const std::string& rest, std::string* error) {
-    if (word != "turn") return false;
-    if (rest.empty()) {
-        *error = "expected \"turn JSON\" with a JSON array after turn";
-        return true;
-    }
+std::string runTurnCommand(const std::string& rest) {
+    if (rest.empty()) return "expected \"turn JSON\" with a JSON array after turn";
     pitcrew::TurnState state;
-    if (!pitcrew::parseTurnStateJson(rest, state, *error)) {
-        *error = "turn: " + *error;
-        return true;
-    }
+    std::string error;
+    if (!pitcrew::parseTurnStateJson(rest, state, error)) return "turn: " + error;
     std::thread([&state] { pitcrew::deliverTurnState(std::move(state)); }).join();
-    return true;
+    return {};
 }
 
 }  // namespace desktop

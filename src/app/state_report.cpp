@@ -1,13 +1,8 @@
 #include "app/state_report.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
-
 #include "app/screen_tag.h"
 #include "app/state_reporter.h"
+#include "engine/backend/scene_dump.h"
 #include "engine/engine.h"
 #include "state/shared_class.h"
 
@@ -15,17 +10,6 @@ namespace pitcrew {
 namespace {
 
 using nlohmann::json;
-
-std::string demangledClassName(const engine::Node& node) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : typeid(node).name();
-}
-
-json rectJson(const engine::Rect& r) {
-    return {{"x", r.origin.x}, {"y", r.origin.y}, {"w", r.size.width}, {"h", r.size.height}};
-}
 
 // The layer that stands for the screen: by convention the scene's child with tag 1, else its
 // first child.
@@ -35,38 +19,6 @@ engine::Node* screenLayer() {
     if (auto* tagged = scene->getChildByTag(kScreenTag)) return tagged;
     const auto& children = scene->getChildren();
     return children.empty() ? nullptr : children.front().get();
-}
-
-void collectLabels(const engine::Node& node, json& out) {
-    if (!node.isVisible()) return;
-    if (auto* label = dynamic_cast<const engine::TextLabel*>(&node)) {
-        auto world = node.convertToWorldSpace(
-            engine::Vec2(node.getContentSize().width * node.getAnchorPoint().x,
-                         node.getContentSize().height * node.getAnchorPoint().y));
-        out.push_back({{"text", label->getString()},
-                       {"x", world.x},
-                       {"y", world.y},
-                       {"tag", node.getTag()},
-                       {"box", rectJson(node.worldBoundingBox())}});
-    }
-    for (const auto& child : node.getChildren()) collectLabels(*child, out);
-}
-
-void collectMenus(const engine::Node& node, json& out) {
-    if (auto* menu = dynamic_cast<const engine::Menu*>(&node)) {
-        for (const auto& child : menu->getChildren()) {
-            auto* item = dynamic_cast<const engine::MenuItem*>(child.get());
-            if (!item) continue;
-            json entry = {{"tag", item->getTag()},
-                          {"box", rectJson(item->worldBoundingBox())},
-                          {"visible", item->isVisibleInTree()},
-                          {"enabled", item->isEnabled()}};
-            if (auto* toggle = dynamic_cast<const engine::MenuItemToggle*>(item))
-                entry["selectedIndex"] = toggle->getSelectedIndex();
-            out.push_back(entry);
-        }
-    }
-    for (const auto& child : node.getChildren()) collectMenus(*child, out);
 }
 
 json sharedJson() {
@@ -82,18 +34,11 @@ json sharedJson() {
             {"lastMultiplayerTimeText", s->lastMultiplayerTimeText}};
 }
 
-json settingsJson() {
-    json out = json::object();
-    for (const auto& [key, value] : engine::Settings::instance().values())
-        std::visit([&out, &key = key](const auto& v) { out[key] = v; }, value);
-    return out;
-}
-
 }  // namespace
 
 std::string runningScreenName() {
     auto* layer = screenLayer();
-    return layer ? demangledClassName(*layer) : std::string();
+    return layer ? engine::className(*layer) : std::string();
 }
 
 json describeState() {
@@ -104,12 +49,12 @@ json describeState() {
     out["paused"] = director.isPaused();
     out["scene"] = runningScreenName();
     out["shared"] = sharedJson();
-    out["settings"] = settingsJson();
+    out["settings"] = engine::describeSettings();
     out["labels"] = json::array();
     out["menus"] = json::array();
     if (auto* scene = director.getRunningScene()) {
-        collectLabels(*scene, out["labels"]);
-        collectMenus(*scene, out["menus"]);
+        out["labels"] = engine::describeLabels(*scene);
+        out["menus"] = engine::describeMenus(*scene);
     }
     if (auto* screen = screenLayer()) {
         if (auto* reporter = dynamic_cast<const StateReporter*>(screen))

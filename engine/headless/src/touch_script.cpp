@@ -28,15 +28,11 @@ const Syntax kSyntax[] = {
     {"up", ScriptOp::Up, "up ID X Y", 3},
     {"tap", ScriptOp::Tap, "tap X Y", 2},
     {"drag", ScriptOp::Drag, "drag X1 Y1 X2 Y2 STEPS", 5},
-    {"state", ScriptOp::State, "state", 0},
     {"shot", ScriptOp::Shot, "shot FILE.png", 1},
     {"background", ScriptOp::Background, "background", 0},
     {"foreground", ScriptOp::Foreground, "foreground", 0},
     {"cancel", ScriptOp::Cancel, "cancel", 0},
 };
-
-constexpr const char* kCommandList =
-    "frames, wait, down, move, up, tap, drag, state, shot, background, foreground, cancel";
 
 std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> out;
@@ -142,6 +138,12 @@ ScriptRead readScriptLine(std::istream& in, std::string& line) {
     return line.empty() ? ScriptRead::End : ScriptRead::Line;
 }
 
+std::string scriptCommandNames() {
+    std::string names;
+    for (const Syntax& s : kSyntax) names += (names.empty() ? "" : ", ") + std::string(s.name);
+    return names;
+}
+
 ScriptLine parseScriptLine(std::string_view text) {
     // Every word below is read as a C string, which would end at a NUL: "tap 48<NUL>99 320"
     // would tap at 48, a shot path would lose its ".png" check.
@@ -155,8 +157,8 @@ ScriptLine parseScriptLine(std::string_view text) {
         if (w[0] == s.name) syntax = &s;
     }
     if (syntax == nullptr) {
-        ScriptLine line =
-            failure("unknown command \"" + echoed(w[0]) + "\"; expected one of " + kCommandList);
+        ScriptLine line = failure("unknown command \"" + echoed(w[0]) + "\"; expected one of " +
+                                  scriptCommandNames());
         line.unknownWord = w[0];
         line.rest = trimmed(text.substr(text.find(w[0]) + w[0].size()));
         return line;
@@ -199,7 +201,6 @@ ScriptLine parseScriptLine(std::string_view text) {
             cmd.file = r.word(0);
             if (!endsWith(cmd.file, ".png")) r.fail(0, "a file name ending in .png");
             break;
-        case ScriptOp::State:
         case ScriptOp::Background:
         case ScriptOp::Foreground:
         case ScriptOp::Cancel:

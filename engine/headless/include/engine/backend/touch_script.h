@@ -19,7 +19,6 @@ enum class ScriptOp {
     Up,
     Tap,   // touch 0 down at `from`, one frame, up
     Drag,  // touch 0 down at `from`, `count` moves a frame apart ending at `to`, up
-    State,
     Shot,  // save a picture of the screen to `file`
     Background,
     Foreground,
@@ -50,6 +49,8 @@ struct ScriptLine {
 constexpr int kScriptFramesPerSecond = kFixedFramesPerSecond;
 
 ScriptLine parseScriptLine(std::string_view line);
+// The commands parseScriptLine knows, in the order its messages list them ("frames, wait, …").
+std::string scriptCommandNames();
 
 // The longest script line, line end excluded. A turn state of fifteen long names fits many
 // times over; a stream without line ends (`cat /dev/zero`) is stopped here instead of being
