@@ -5,12 +5,12 @@
 // writes (an insert goes into the table as stored, whatever this copy saw at launch).
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "state/shared_class.h"
+#include "state/stored_time.h"
 
 namespace {
 const char* const kSavedFlagKey = "bHasSavedRecords";
@@ -24,14 +24,7 @@ std::string slotKey(int slot) {
 // A hand-edited or damaged store must not put a nonsense value at the top of the table:
 // anything that is not a real time reads as an empty slot (and is named in `unreadable`).
 float readSlot(const engine::SettingsTable& settings, int slot, std::string* unreadable) {
-    const std::string key = slotKey(slot);
-    if (!settings.hasKey(key)) return QRN_SharedClass::kEmptySlot;
-    const float value = settings.getFloat(key, NAN);
-    if (!std::isfinite(value) || value < 0.0f || value > QRN_SharedClass::kEmptySlot) {
-        if (unreadable) *unreadable += (unreadable->empty() ? "" : ", ") + key;
-        return QRN_SharedClass::kEmptySlot;
-    }
-    return value;
+    return pitcrew::readStoredTime(settings, slotKey(slot), unreadable);
 }
 
 // The stored slots, ascending with the empty ones last (insertion relies on it).
@@ -73,13 +66,6 @@ int insertTime(Table& table, float t, bool chatty) {
     return index;
 }
 
-// The records screen loads the table each time it opens: a damaged file is reported once.
-void reportOnce(const std::string& message) {
-    static std::string* last = new std::string;
-    if (message.empty() || message == *last) return;
-    *last = message;
-    engine::log("%s", message.c_str());
-}
 }  // namespace
 
 void QRN_SharedClass::loadValuesFromSaveFile() {
@@ -87,8 +73,9 @@ void QRN_SharedClass::loadValuesFromSaveFile() {
     hasSavedRecords = settings.getBool(kSavedFlagKey, false);
     if (!hasSavedRecords) {
         if (settings.hasKey(kSavedFlagKey) && settings.getBool(kSavedFlagKey, true)) {
-            reportOnce("settings " + settings.path() + ": \"" + kSavedFlagKey +
-                       "\" is not true or false; the best times are read as never saved");
+            pitcrew::reportStoredTimesOnce(
+                "settings " + settings.path() + ": \"" + kSavedFlagKey +
+                "\" is not true or false; the best times are read as never saved");
         }
         return;
     }
@@ -99,8 +86,8 @@ void QRN_SharedClass::loadValuesFromSaveFile() {
         engine::log("savedNum : %f", bestTimes[slot]);
     }
     if (!unreadable.empty()) {
-        reportOnce("settings " + settings.path() + ": " + unreadable +
-                   " hold no time in seconds; read as empty slots");
+        pitcrew::reportStoredTimesOnce("settings " + settings.path() + ": " + unreadable +
+                                       " hold no time in seconds; read as empty slots");
     }
     std::copy(table.begin(), table.end(), bestTimes);
 }

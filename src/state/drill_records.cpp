@@ -1,10 +1,10 @@
 #include "state/drill_records.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/settings.h"
 #include "state/shared_class.h"
+#include "state/stored_time.h"
 
 namespace pitcrew {
 
@@ -47,22 +47,19 @@ bool drillFromName(const std::string& name, Drill* drill) {
     return false;
 }
 
-DrillBest loadDrillBest(Drill drill) {
-    const engine::Settings& settings = engine::Settings::instance();
+namespace {
+// The three as `settings` holds them, best first; what is not a measured time reads as an
+// empty slot, as in the table of whole stops.
+DrillBest readDrillBest(const engine::SettingsTable& settings, Drill drill,
+                        std::string* unreadable) {
     DrillBest best;
-    for (int slot = 0; slot < kDrillBestSlots; ++slot) {
-        // Only a real time counts; a hand-edited slot must not top the list.
-        const float t = settings.getFloat(slotKey(drill, slot), QRN_SharedClass::kEmptySlot);
-        best[slot] = std::isfinite(t) && t >= 0.0f && t < QRN_SharedClass::kEmptySlot
-                         ? t
-                         : QRN_SharedClass::kEmptySlot;
-    }
+    for (int slot = 0; slot < kDrillBestSlots; ++slot)
+        best[slot] = readStoredTime(settings, slotKey(drill, slot), unreadable);
     std::sort(best.begin(), best.end());
     return best;
 }
 
-int addDrillTime(Drill drill, float t) {
-    DrillBest best = loadDrillBest(drill);
+int insertDrillTime(DrillBest& best, float t) {
     int index = -1;
     for (int slot = 0; slot < kDrillBestSlots; ++slot) {
         if (best[slot] >= t) {
@@ -73,9 +70,33 @@ int addDrillTime(Drill drill, float t) {
     if (index == -1) return -1;
     std::copy_backward(best.begin() + index, best.end() - 1, best.end());
     best[index] = t;
+    return index;
+}
+}  // namespace
+
+DrillBest loadDrillBest(Drill drill) {
+    const engine::Settings& settings = engine::Settings::instance();
+    std::string unreadable;
+    const DrillBest best = readDrillBest(settings.table(), drill, &unreadable);
+    if (!unreadable.empty()) {
+        reportStoredTimesOnce("settings " + settings.path() + ": " + unreadable +
+                              " hold no time in seconds; read as empty slots");
+    }
+    return best;
+}
+
+int addDrillTime(Drill drill, float t) {
     engine::Settings& settings = engine::Settings::instance();
-    for (int slot = 0; slot < kDrillBestSlots; ++slot)
-        settings.setFloat(slotKey(drill, slot), best[slot]);
+    DrillBest ours = readDrillBest(settings.table(), drill, nullptr);
+    const int index = insertDrillTime(ours, t);
+    // Another copy of the game may have stored drill times since this one read them: the
+    // insert is an edit the store repeats on the three as stored when it writes.
+    settings.edit([drill, t](engine::SettingsTable& stored) {
+        DrillBest best = readDrillBest(stored, drill, nullptr);
+        if (insertDrillTime(best, t) == -1) return;
+        for (int slot = 0; slot < kDrillBestSlots; ++slot)
+            stored.setFloat(slotKey(drill, slot), best[slot]);
+    });
     return index;
 }
 

@@ -175,7 +175,9 @@ TEST(DrillRecords, EachDrillKeepsItsOwnBestThreeAscending) {
         {{1, 2, 3}, 4, -1, {1, 2, 3}},
         {{1, 2, 3}, 2, 1, {1, 2, 2}},  // a tie goes first, as in the table of stops
         {{1, 2, 3}, 0.5f, 0, {0.5f, 1, 2}},
-        {{-1, NAN, 7}, 8, 1, {7, 8, E}},  // what is not a time reads as an empty slot
+        {{-1, NAN, 7}, 8, 1, {7, 8, E}},        // what is not a time reads as an empty slot
+        {{0, -0.0f, 1e-45f}, 9, 0, {9, E, E}},  // hand edits no clock can have measured
+        {{999999.9f, 4}, 6, 1, {4, 6, E}},
     };
     engine::Settings& settings = engine::Settings::instance();
     for (const InsertCase& c : cases) {

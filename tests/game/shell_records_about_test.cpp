@@ -51,8 +51,8 @@ TEST_F(Records, RowsStepDownFromEightyPercentOfThePanelBestFirst) {
     const RowsCase cases[] = {
         {{12.345f, E, E, E, E, E, E}, {"  12.345"}},
         {{75.5f, 12.345f, E, E, E, E, E}, {"  12.345", "1:15.500"}},  // loaded in order
-        {{1, 2, 3, 4, 5, 6, 600.25f},
-         {"  01.000", "  02.000", "  03.000", "  04.000", "  05.000", "  06.000", "10:00.250"}},
+        {{1, 2, 3, 4, 5, 6, 299.25f},  // the longest a stop can take is 300 seconds
+         {"  01.000", "  02.000", "  03.000", "  04.000", "  05.000", "  06.000", "4:59.250"}},
     };
     for (const RowsCase& c : cases) {
         SCOPED_TRACE(c.texts.size());

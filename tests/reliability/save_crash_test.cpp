@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -27,13 +28,19 @@ using Table = std::vector<float>;
 constexpr float kEmpty = QRN_SharedClass::kEmptySlot;
 constexpr int kSlots = QRN_SharedClass::kBestTimeSlots;
 constexpr int kKills = 200;
-// Saves are numbered from here down: save g stores the time kFirstTime - g, a new best each
-// time, so the whole table follows from the best time alone.
-constexpr std::int32_t kFirstTime = 500000;
+// Saves are numbered from here down: save g stores the time kFirstTime - g steps, a new best
+// each time, so the whole table follows from the best time alone. A step of 1/4096 s is exact
+// in a float near 300 s, and a million saves stay above one frame.
+constexpr float kFirstTime = 300.0f;
+constexpr float kStep = 1.0f / 4096.0f;
+
+float timeOfSave(std::int32_t g) {
+    return kFirstTime - float(g) * kStep;
+}
 
 Table tableAfter(std::int32_t saves) {
     Table t(kSlots, kEmpty);
-    for (std::int32_t i = 0; i < kSlots && i < saves; ++i) t[i] = float(kFirstTime - saves + i);
+    for (std::int32_t i = 0; i < kSlots && i < saves; ++i) t[i] = timeOfSave(saves - i);
     return t;
 }
 
@@ -46,7 +53,7 @@ Table loadedTable(const std::string& path) {
 }
 
 std::int32_t savesIn(const Table& t) {
-    return t[0] == kEmpty ? 0 : kFirstTime - std::int32_t(t[0]);
+    return t[0] == kEmpty ? 0 : std::int32_t(std::lround((kFirstTime - t[0]) / kStep));
 }
 
 // The game as the child runs it: load the table, then one stop after another, each a new
@@ -59,7 +66,7 @@ std::int32_t savesIn(const Table& t) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (std::int32_t saves = savesIn(Table(shared->bestTimes, shared->bestTimes + kSlots));
          std::chrono::steady_clock::now() < giveUp;) {
-        shared->addNewTimeToRecord(float(kFirstTime - saves - 1));
+        shared->addNewTimeToRecord(timeOfSave(saves + 1));
         if (!engine::Settings::instance().flush()) _exit(3);
         ++saves;
         if (write(report, &saves, sizeof saves) != sizeof saves) _exit(4);

@@ -1,6 +1,6 @@
 // Copies of the game that share one settings file, finishing stops at the same moment: every
-// copy's time is in the best-time table afterwards (equal times included), and every key
-// any copy wrote is still there.
+// copy's time is in the best-time table and the drill's three afterwards (equal times
+// included), and every key any copy wrote is still there.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "state/drill_records.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -31,6 +32,7 @@ namespace fs = std::filesystem;
     char go;
     if (read(startSignal, &go, 1) != 0) _exit(2);  // the parent closes its end: all start
     shared->addNewTimeToRecord(time);
+    pitcrew::addDrillTime(pitcrew::Drill::Gas, time);
     settings.setString("copy" + std::to_string(copy), "was here");
     _exit(settings.flush() ? 0 : 3);
 }
@@ -73,6 +75,9 @@ TEST(SharedSettings, StopsFinishedByCopiesAtOnceAllEnterTheTable) {
         std::vector<float> expected = times;
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(std::vector<float>(shared->bestTimes, shared->bestTimes + 7), expected);
+        expected.resize(pitcrew::kDrillBestSlots);
+        const pitcrew::DrillBest drill = pitcrew::loadDrillBest(pitcrew::Drill::Gas);
+        EXPECT_EQ(std::vector<float>(drill.begin(), drill.end()), expected) << "the drill's three";
         for (std::size_t i = 0; i < times.size(); ++i)
             EXPECT_EQ(settings.getString("copy" + std::to_string(i)), "was here") << i;
         settings.open("");
