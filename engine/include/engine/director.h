@@ -109,7 +109,6 @@ class Director {
     Director() = default;
     void swapScene();
     void drainGameThreadQueue();
-    void dispatch(int phase, const std::vector<TouchPoint>& points);
 
     Size frameSize_;   // none until the host says
     Size designSize_;  // none: the frame's
@@ -131,6 +130,19 @@ class Director {
         bool dropped;  // its menu left the scene mid-gesture: the rest of it goes nowhere
     };
     std::vector<ActiveTouch> touches_;
+
+    // Touch dispatch (director_touches.cpp): menus first, topmost first; what no menu holds
+    // goes to the layers.
+    struct TouchItem;
+    void dispatch(int phase, const std::vector<TouchPoint>& points);
+    std::vector<ActiveTouch>::iterator activeTouch(int id);
+    // The event's touches: new ones made active, the others found and moved.
+    std::vector<TouchItem> touchesOf(int phase, const std::vector<TouchPoint>& points);
+    // A new touch goes to the first menu that takes it, else to `unclaimed`.
+    void offerToMenus(TouchItem& item, const std::vector<RefPtr<Node>>& nodes,
+                      std::vector<Touch*>& unclaimed);
+    // A touch already down goes to the menu holding it, else to `unclaimed`.
+    void passToHolder(int phase, TouchItem& item, std::vector<Touch*>& unclaimed);
 };
 
 }  // namespace engine
