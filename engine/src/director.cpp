@@ -25,6 +25,12 @@ void flushSettingsIfDirty() {
     if (settings.isDirty()) settings.flush();
 }
 
+// The process may end right after: a write that fails once is tried again.
+void flushSettingsBeforeExit() {
+    Settings& settings = Settings::instance();
+    if (settings.isDirty()) settings.flushBeforeExit();
+}
+
 // Takes the scene out of play: it leaves, its actions and schedules stop, and it is
 // released at the end of the frame, after any walk that still holds it.
 void retire(RefPtr<Scene> scene) {
@@ -117,7 +123,7 @@ void Director::resume() {
 
 void Director::end() {
     ended_ = true;
-    flushSettingsIfDirty();
+    flushSettingsBeforeExit();
     cancelAllTouches();
     pending_.reset();
     retire(std::move(running_));

@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "atomic_file.h"
@@ -14,6 +15,12 @@ namespace {
 // After a failed write (a full disk, a folder that cannot be written) the next try waits
 // this long, so a broken disk costs no thread and no system calls every frame.
 constexpr std::chrono::seconds kRetryAfterFailure{1};
+
+// A save that fails while the game ends is tried again after each of these pauses (about a
+// second in all), then given up: the process must end.
+constexpr std::chrono::milliseconds kExitRetryPauses[] = {
+    std::chrono::milliseconds(100), std::chrono::milliseconds(200), std::chrono::milliseconds(300),
+    std::chrono::milliseconds(400)};
 
 std::string keptInMemory(const std::string& path, const std::string& why) {
     return "settings " + path + ": " + why +
@@ -159,6 +166,34 @@ bool Settings::flush() {
     lock.unlock();
     for (const std::string& line : lines) log("%s", line.c_str());
     if (changed && storedChangeListener_) storedChangeListener_();
+    return ok;
+}
+
+bool Settings::flushBeforeExit() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (path_.empty()) return true;
+    // The newest edit any thread has made; lastEdit_ itself belongs to the game thread.
+    const std::uint64_t target =
+        unwritten_.empty() ? written_ : std::max(written_, unwritten_.back().number);
+    handedOver_ = std::max(handedOver_, target);
+    auto tryOnce = [&] {
+        if (written_ >= target) return;
+        if (!writerRunning_) startWriter(lock);
+        waitForWriter(lock);
+    };
+    tryOnce();
+    for (const auto pause : kExitRetryPauses) {
+        if (written_ >= target) break;
+        lock.unlock();
+        std::this_thread::sleep_for(pause);
+        lock.lock();
+        tryOnce();
+    }
+    const bool ok = written_ >= target;
+    std::vector<std::string> lines = std::move(reports_);
+    reports_.clear();
+    lock.unlock();
+    for (const std::string& line : lines) log("%s", line.c_str());
     return ok;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/settings.h"
 #include "res_support.h"
 
@@ -169,6 +170,25 @@ TEST_F(SettingsTest, UnwritablePathFailsKeepsTheValuesAndSaysSoOnce) {
     EXPECT_EQ(store().getString("userName"), "Ana");
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("blocker"), std::string::npos) << log.lines[0];
+}
+
+// A quit whose save fails once (a sync or rename that fails, a folder briefly away) tries the
+// save again before the game ends, instead of leaving the last stop unsaved.
+TEST_F(SettingsTest, AQuitWhoseSaveFailsOnceTriesAgain) {
+    writeText(dir_ + "/blocker", "");
+    const std::string path = dir_ + "/blocker/settings.json";
+    store().open(path);
+    store().setFloat("bestTime0", 21.75f);
+    LogCapture log;
+    std::thread cleared([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fs::remove(dir_ + "/blocker");
+    });
+    engine::Director::instance().end();
+    cleared.join();
+    engine::Director::instance().reset();
+    EXPECT_FALSE(store().isDirty());
+    EXPECT_NE(readText(path).find("21.75"), std::string::npos) << readText(path);
 }
 
 // Runs `body` in a child process under a user that file permissions apply to (root passes

@@ -13,6 +13,7 @@
 #include "engine/java_bridge.h"
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
+#include "exit_signals.h"
 #include "headless_host.h"
 #include "log_output.h"
 #include "options.h"
@@ -26,6 +27,7 @@ constexpr int kMissingAssets = 3;
 
 int main(int argc, char** argv) {
     desktop::startupMoments().mainEntered = desktop::monotonicSeconds();
+    desktop::saveSettingsBeforeEndingOnSignals();
     std::string error;
     std::optional<desktop::Options> options = desktop::parseOptions(argc, argv, &error);
     if (!options) {

@@ -82,6 +82,11 @@ class Settings {
     // (and a log line, once until something changes) when the file cannot be written; the
     // values stay in memory and dirty.
     bool flush();
+    // Any thread, for a process about to end (a quit, a signal): writes every edit made so
+    // far and waits, trying a write that fails again a few times within about a second (a
+    // sync or rename that fails once must not lose the last stop). True once they are in
+    // the file. It does not take in what other copies stored; the game is ending.
+    bool flushBeforeExit();
     // Forgets every value and unwritten edit without touching the file (tests).
     void clearInMemory();
 
