@@ -193,7 +193,6 @@ void QRN_SingleInGame::doFlipAllObjects() {
     engine::TextureCache::instance().removeUnusedTextures();
     bDropJackPressed = false;
     resetAllTasksPosition();
-    placeFuelHint();
 }
 
 void QRN_SingleInGame::resetAllTasksPosition() {

@@ -152,8 +152,6 @@ void QRN_SingleInGame::initUI() {
         startCountdown();
     }
 
-    addFuelHint();
-
     windshieldLayer = engine::Layer::create();
     windshieldDirt = pitcrew::spriteFromFile(kWindshieldDirtImage);
     windshieldDirt->setPosition(winSize.width / 2, winSize.height * kWindshieldDirtHeightShare);
@@ -224,7 +222,6 @@ void QRN_SingleInGame::initTasks() {
             break;
     }
     setPitStart();
-    placeFuelHint();
     if (bTutorial) {
         showTutorialCard(kTutorialGasCard);
         tutorialStep = kPitTaskGas;
