@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/touch.h"
@@ -79,7 +80,15 @@ Viewport Director::getViewport() const {
 
 Vec2 Director::convertToGL(const Vec2& viewPoint) const {
     const Viewport v = getViewport();
-    if (v.scale <= 0) return Vec2();
+    if (v.scale <= 0) {
+        // Without a frame size every touch would land at the origin, and nothing else would
+        // say why.
+        if (!toldNoView_)
+            log("director: a touch (or view point) arrived with no frame size set; it lands at "
+                "(0, 0) until the host calls Director::setFrameSize with the view's pixels");
+        toldNoView_ = true;
+        return Vec2();
+    }
     return Vec2((viewPoint.x - v.designArea.origin.x) / v.scale,
                 v.designSize.height - (viewPoint.y - v.designArea.origin.y) / v.scale);
 }
@@ -190,6 +199,7 @@ void Director::reset() {
     renderer_ = nullptr;
     frameSize_ = designSize_ = Size();
     hasView_ = false;
+    toldNoView_ = false;
     interval_ = kDefaultInterval;
 }
 

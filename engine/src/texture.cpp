@@ -34,10 +34,14 @@ Registry& registry() {
 std::atomic<std::uint64_t> g_nextUid{1};
 std::atomic<std::uint64_t> g_readsOnDemand{0};
 
+constexpr const char* kNoDecoder =
+    "no picture decoder is installed (a backend installs one at start-up, before the first "
+    "picture: engine::setPictureDecoder, or installSdlResourceHooks)";
+
 bool decode(const std::string& path, Picture* out, std::string* reason) {
     PictureDecoder* decoder = pictureDecoder();
     if (decoder == nullptr) {
-        *reason = "no picture decoder is installed";
+        *reason = kNoDecoder;
         return false;
     }
     return decoder->decode(path, out, reason);
@@ -97,6 +101,12 @@ Texture* Texture::createDecodingLater(const std::string& path) {
     }
     if (!fitsTheLimit(width, height)) {
         log("cannot load image %s: %s", path.c_str(), tooLarge(width, height).c_str());
+        return nullptr;
+    }
+    // Its size is known from the header alone; without a decoder it would stay an empty
+    // picture that nothing ever reports.
+    if (pictureDecoder() == nullptr) {
+        log("cannot load image %s: %s", path.c_str(), kNoDecoder);
         return nullptr;
     }
     Texture* texture = new Texture;

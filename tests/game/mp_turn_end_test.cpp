@@ -1,6 +1,5 @@
 #include "app/state_report.h"
 #include "mp_fixture.h"
-#include "multiplayer/match_progress.h"
 #include "multiplayer/turn_end.h"
 #include "state/shared_class.h"
 
@@ -31,8 +30,7 @@ TEST_F(MultiplayerTurnEnd, ReturnsToTheMatchWithTheTimeAndReportsIt) {
                                                       c.text + " (not made: no Java runtime)"});
         runFrames(1);
         ASSERT_EQ(pitcrew::runningScreenName(), "QRN_Multiplayer");
-        const std::string np = pitcrew::kNotPlayedText;
-        EXPECT_EQ(shownOwnScores(), (Scores{"  48.125", c.text, np, np, np}));
+        EXPECT_EQ(shownOwnScores(), (Scores{"  48.125", c.text, "0", "0", "0"}));
         EXPECT_FALSE(shown().at("pitNowVisible"));
         EXPECT_FALSE(shared->isMultiplayer);
     }

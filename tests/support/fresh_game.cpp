@@ -1,7 +1,6 @@
 #include "fresh_game.h"
 
 #include "engine/backend/fresh_state.h"
-#include "multiplayer/match_notice.h"
 #include "state/shared_class.h"
 
 namespace pitcrew::test {
@@ -9,7 +8,6 @@ namespace pitcrew::test {
 void resetEverySingleton() {
     engine::resetEngineState();
     QRN_SharedClass::sharedInstance()->resetForTests();
-    pitcrew::clearMatchNotices();
 }
 
 }  // namespace pitcrew::test

@@ -113,6 +113,7 @@ class Director {
     Size frameSize_;   // none until the host says
     Size designSize_;  // none: the frame's
     bool hasView_ = false;
+    mutable bool toldNoView_ = false;  // the log said once that touches have nowhere to land
     double interval_ = 1.0 / 60;
     RefPtr<Scene> running_, pending_;
     bool paused_ = false, ended_ = false;

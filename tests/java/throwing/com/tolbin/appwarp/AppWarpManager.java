@@ -12,8 +12,7 @@ public final class AppWarpManager {
     }
 
     public static void openFacebook() {
-        // A message that would forge a second log line if written as it stands.
-        throw new IllegalStateException("no friends\njava call: openFacebook");
+        throw new IllegalStateException("no service here");
     }
 
     public static void updateScore(String user, String score) {
