@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "engine/text_clusters.h"
 #include "engine/texture_cache.h"
 
 namespace engine {
@@ -78,21 +79,6 @@ std::shared_ptr<const BitmapFont> loadFont(const std::string& fntFile) {
     return font;
 }
 
-// Next code point of UTF-8 text; a stray byte stands for itself.
-std::uint32_t nextCodePoint(const std::string& s, std::size_t* i) {
-    const auto byte = [&](std::size_t k) { return std::uint8_t(s[k]); };
-    const std::uint8_t lead = byte(*i);
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-    if (*i + std::size_t(extra) >= s.size()) extra = 0;
-    for (int k = 1; k <= extra; ++k)
-        if ((byte(*i + k) & 0xC0) != 0x80) extra = 0;
-    if (extra == 0) return byte((*i)++);
-    std::uint32_t code = lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) code = (code << 6) | (byte(*i + k) & 0x3F);
-    *i += std::size_t(extra) + 1;
-    return code;
-}
-
 const BitmapFont::Char* glyphFor(const BitmapFont& font, std::uint32_t code) {
     if (const BitmapFont::Char* c = font.find(code)) return c;
     if (code == kSpace) return nullptr;
@@ -104,11 +90,48 @@ bool isControl(std::uint32_t code) {
     return code < kSpace || code == 0x7F;
 }
 
+// A font of whole letters seldom has combining accents; the spacing form of the commonest,
+// drawn over the letter, stands in for each.
+std::uint32_t spacingFormOf(std::uint32_t mark) {
+    switch (mark) {
+        case 0x0300:
+            return 0x0060;  // grave
+        case 0x0301:
+            return 0x00B4;  // acute
+        case 0x0302:
+            return 0x005E;  // circumflex
+        case 0x0303:
+            return 0x007E;  // tilde
+        case 0x0304:
+            return 0x00AF;  // macron
+        case 0x0308:
+            return 0x00A8;  // diaeresis
+        case 0x030A:
+            return 0x00B0;  // ring
+        case 0x0327:
+            return 0x00B8;  // cedilla
+        default:
+            return 0;
+    }
+}
+
+bool isMarkBelow(std::uint32_t mark) {
+    return mark >= 0x0316 && mark <= 0x0333 && mark != 0x031A && mark != 0x031B;
+}
+
+// The glyph a combining mark is drawn with: its own, else its spacing form; none when the
+// font has neither (the mark is then left out rather than drawn as a box beside its letter).
+const BitmapFont::Char* markGlyphFor(const BitmapFont& font, std::uint32_t mark) {
+    if (const BitmapFont::Char* c = font.find(mark)) return c;
+    const std::uint32_t spacing = spacingFormOf(mark);
+    return spacing ? font.find(spacing) : nullptr;
+}
+
 }  // namespace
 
 namespace {
 // The text's extent as drawn: its widest line's advance and its line count. `place` is called
-// with each glyph that has a picture, its pen position and its line.
+// with each glyph that has a picture and its top-left corner, in y-down line coordinates.
 struct TextExtent {
     float widest = 0;
     int lines = 1;
@@ -119,23 +142,51 @@ TextExtent walkText(const BitmapFont& font, const std::string& text, Place place
     float pen = 0;
     int line = 0;
     std::uint32_t previous = 0;
+    // The last glyph drawn on this line and where: combining marks go over it.
+    const BitmapFont::Char* base = nullptr;
+    Vec2 baseAt;
+    std::size_t clusterStop = 0;  // where the character being drawn ends
     for (std::size_t i = 0; i < text.size();) {
+        const bool startsCharacter = i >= clusterStop;
+        if (startsCharacter) clusterStop = clusterEnd(text, i);
         const std::uint32_t code = nextCodePoint(text, &i);
         if (code == '\n') {
             extent.widest = std::max(extent.widest, pen);
             pen = 0;
             ++line;
             previous = 0;
+            base = nullptr;
+            continue;
+        }
+        const float top = float(line) * font.lineHeight;
+        if (!startsCharacter) {
+            // The rest of a character: an accent over its letter; an emoji's skin tone or
+            // joined parts are not drawn apart, so a character the font lacks is one box.
+            if (!isCombiningMark(code) || !base) continue;
+            // Centred on its letter; an accent above sits clear of the letter's top, so a
+            // capital's accent is not drawn into it.
+            if (const BitmapFont::Char* m = markGlyphFor(font, code)) {
+                const float x = baseAt.x + (base->source.size.width - m->source.size.width) / 2;
+                float y = top + m->yOffset;
+                if (!isMarkBelow(code)) {
+                    const float gap = font.lineHeight * 0.04f;
+                    y = std::min(y, baseAt.y - m->source.size.height - gap);
+                }
+                if (m->source.size.width > 0 && m->source.size.height > 0) place(*m, Vec2(x, y));
+            }
             continue;
         }
         const BitmapFont::Char* c = glyphFor(font, code);
         if (!c) {
             pen += font.lineHeight * kSpaceAdvancePerLineHeight;
             previous = 0;
+            base = nullptr;
             continue;
         }
         if (previous) pen += font.kerningBetween(previous, code);
-        if (c->source.size.width > 0 && c->source.size.height > 0) place(*c, pen, line);
+        base = c;
+        baseAt = Vec2(pen + c->xOffset, top + c->yOffset);
+        if (c->source.size.width > 0 && c->source.size.height > 0) place(*c, baseAt);
         pen += c->xAdvance;
         previous = code;
     }
@@ -146,22 +197,24 @@ TextExtent walkText(const BitmapFont& font, const std::string& text, Place place
 }  // namespace
 
 float LabelBMFont::advanceOf(const std::string& line) const {
-    return walkText(*font_, line, [](const BitmapFont::Char&, float, int) {}).widest;
+    return walkText(*font_, line, [](const BitmapFont::Char&, Vec2) {}).widest;
 }
 
 std::string LabelBMFont::fitToOneLine(const std::string& text) const {
     // Line breaks and other control characters become spaces: one line, never two.
     std::string line;
-    std::vector<std::size_t> starts;  // where each character begins in `line`
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t from = i;
         const std::uint32_t code = nextCodePoint(text, &i);
-        starts.push_back(line.size());
         if (isControl(code))
             line += ' ';
         else
             line.append(text, from, i - from);
     }
+    // A cut falls between whole characters (a letter and its accents, an emoji and its skin
+    // tone), never inside one.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < line.size(); i = clusterEnd(line, i)) starts.push_back(i);
     if (advanceOf(line) <= maxLineWidth_) return line;
     const std::string ellipsis = font_->find(kEllipsis) ? "\u2026" : "...";
     for (std::size_t keep = starts.size(); keep-- > 0;) {
@@ -204,11 +257,9 @@ void LabelBMFont::layout() {
     const BitmapFont& font = *font_;
     shown_ = maxLineWidth_ > 0 ? fitToOneLine(text_) : text_;
     // First pass in y-down line coordinates; flipped once the height is known.
-    const TextExtent extent =
-        walkText(font, shown_, [&](const BitmapFont::Char& c, float pen, int line) {
-            glyphs_.push_back({c.source, Rect(pen + c.xOffset, line * font.lineHeight + c.yOffset,
-                                              c.source.size.width, c.source.size.height)});
-        });
+    const TextExtent extent = walkText(font, shown_, [&](const BitmapFont::Char& c, Vec2 at) {
+        glyphs_.push_back({c.source, Rect(at.x, at.y, c.source.size.width, c.source.size.height)});
+    });
     const float widest = extent.widest;
     const int line = extent.lines - 1;
     const float height = font.lineHeight * float(line + 1);

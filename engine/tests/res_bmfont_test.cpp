@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/text_clusters.h"
 #include "res_support.h"
 
 namespace res {
@@ -181,6 +182,66 @@ TEST_F(BitmapFontTest, MissingFontFileGivesNoLabel) {
     EXPECT_EQ(LabelBMFont::create("AB", "absent.fnt"), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("absent.fnt"), std::string::npos) << log.lines[0];
+}
+
+// A combining accent is drawn over its letter without moving the pen: from its spacing form
+// (U+00B4 here) when the font has no glyph of its own, centred on the letter and clear of its
+// top. A cut never separates a letter from its accent.
+TEST_F(BitmapFontTest, ACombiningAccentSitsOverItsLetter) {
+    const std::string acute = "\xCC\x81";  // U+0301
+    LabelBMFont* l = label("A" + acute + "B", kHeader + kPage + kChars +
+                                                  "char id=180 x=16 y=0 width=4 height=3 "
+                                                  "xoffset=2 yoffset=3 xadvance=6 page=0\n"
+                                                  "char id=46 x=26 y=0 width=2 height=2 "
+                                                  "xadvance=3 page=0\n");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(10 - 2 + 7, 16));  // the accent adds no width
+    QuadLog out;
+    l->draw(out, engine::AffineTransform::identity(), 255);
+    ASSERT_EQ(out.quads.size(), 3u);
+    const engine::Quad& a = out.quads[0];
+    const engine::Quad& accent = out.quads[1];
+    // Centred on 'A' (x 1 to 9), its bottom above the A's top (y 14) rather than inside it.
+    EXPECT_FLOAT_EQ((accent.corners[0].x + accent.corners[3].x) / 2,
+                    (a.corners[0].x + a.corners[3].x) / 2);
+    EXPECT_GT(accent.corners[0].y, a.corners[3].y);
+    EXPECT_FLOAT_EQ(accent.corners[0].u, 16.0f / 32);
+
+    // "A" + accent is one character: cut before it or after it, never between.
+    l->setString("BA" + acute + "A");
+    l->setMaxLineWidth(22);
+    EXPECT_EQ(l->shownString(), "B...");
+    l->setMaxLineWidth(26);
+    EXPECT_EQ(l->shownString(), "BA" + acute + "...");
+}
+
+TEST(TextClusters, ACharacterIsWhatAReaderSeesAsOne) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t clusters;
+    };
+    const Case cases[] = {
+        {"letters", "abc", 3},
+        {"e and a combining acute", "e\xCC\x81", 1},
+        {"a letter with two accents, then another",
+         "a\xCC\x81\xCC\xA3"
+         "b",
+         2},
+        {"thumbs up with a skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", 1},
+        {"a family joined by ZWJ",
+         "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1},
+        {"two flags", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA", 2},
+        {"three regional indicators", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xA9", 2},
+        {"CR LF, then a letter", "\r\na", 2},
+        {"an accent after a line break stays apart", "\n\xCC\x81", 2},
+        {"a Hangul syllable and jamo", "\xED\x95\x9C\xE1\x84\x80\xE1\x85\xA1", 2},
+        {"a stray byte",
+         "\xFF"
+         "a",
+         2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::clusterCount(c.text), c.clusters) << c.name;
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ bool bindTurnStateCallback(JNIEnv* env, const std::string& classPath) {
                                  const_cast<char*>(jni::kLogSignature),
                                  reinterpret_cast<void*>(&jni::logLine)};
     if (bound && env->RegisterNatives(manager, &logMethod, 1) != JNI_OK) env->ExceptionClear();
+    // A manager that says nothing beside its turn states (one without the method) still plays.
+    JNINativeMethod noticeMethod = {const_cast<char*>(jni::kNoticeName),
+                                    const_cast<char*>(jni::kNoticeSignature),
+                                    reinterpret_cast<void*>(&jni::matchNotice)};
+    if (bound && env->RegisterNatives(manager, &noticeMethod, 1) != JNI_OK) env->ExceptionClear();
     env->DeleteLocalRef(manager);
     return bound;
 }

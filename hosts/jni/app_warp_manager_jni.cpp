@@ -15,3 +15,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolbin_appwarp_AppWarpManager_nativeL
                                                                                    jstring line) {
     pitcrew::jni::logLine(env, manager, line);
 }
+
+extern "C" JNIEXPORT void JNICALL Java_com_tolbin_appwarp_AppWarpManager_nativeMatchNotice(
+    JNIEnv* env, jclass manager, jstring kind, jstring detail) {
+    pitcrew::jni::matchNotice(env, manager, kind, detail);
+}

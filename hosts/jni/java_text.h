@@ -11,30 +11,9 @@
 
 namespace pitcrew::jni {
 
-namespace detail {
-// Pairs become one character; a surrogate without its partner becomes `lone(unit)`.
-template <typename Lone>
-std::string convert(const char16_t* units, std::size_t length, Lone lone) {
-    std::string out;
-    out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        const char16_t u = units[i];
-        const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
-        if (high && i + 1 < length && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            pitcrew::appendUtf8(
-                out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
-            ++i;
-        } else {
-            pitcrew::appendUtf8(out, high || low ? lone(u) : char32_t(u));
-        }
-    }
-    return out;
-}
-}  // namespace detail
-
 // UTF-8 of `length` UTF-16 code units. A surrogate without its partner becomes U+FFFD.
 inline std::string utf8FromUtf16(const char16_t* units, std::size_t length) {
-    return detail::convert(units, length, [](char16_t) { return char32_t(0xFFFD); });
+    return pitcrew::utf8FromUtf16Units(units, length, false);
 }
 
 // The same, except that a surrogate without its partner keeps its own three bytes
@@ -42,7 +21,7 @@ inline std::string utf8FromUtf16(const char16_t* units, std::size_t length) {
 // are the same code units. The turn-state intake compares player ids in this form and then
 // replaces each such surrogate by one U+FFFD, as utf8FromUtf16 does.
 inline std::string exactFromUtf16(const char16_t* units, std::size_t length) {
-    return detail::convert(units, length, [](char16_t u) { return char32_t(u); });
+    return pitcrew::utf8FromUtf16Units(units, length, true);
 }
 
 }  // namespace pitcrew::jni

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "java_string.h"
 #include "multiplayer/app_warp_facade.h"
+#include "multiplayer/match_notice.h"
 #include "multiplayer/turn_state_intake.h"
 
 namespace pitcrew::jni {
@@ -36,6 +37,13 @@ inline void JNICALL logLine(JNIEnv* env, jclass, jstring line) {
     if (copyJavaString(env, line, text)) engine::log("%s", forLog(text).c_str());
 }
 
+// What the manager says about the match beside its turn states (see match_notice.h).
+inline void JNICALL matchNotice(JNIEnv* env, jclass, jstring kind, jstring detail) {
+    std::string kindText, detailText;
+    if (copyJavaString(env, kind, kindText) && copyJavaString(env, detail, detailText))
+        deliverMatchNotice(kindText, detailText);
+}
+
 inline constexpr const char* kManagerClass = kManagerClassPath;
 inline constexpr const char* kStartMPGameName = "nativeStartMPGame";
 inline constexpr const char* kStartMPGameSignature =
@@ -45,5 +53,7 @@ inline constexpr const char* kStartMPGameSignature =
     "Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 inline constexpr const char* kLogName = "nativeLog";
 inline constexpr const char* kLogSignature = "(Ljava/lang/String;)V";
+inline constexpr const char* kNoticeName = "nativeMatchNotice";
+inline constexpr const char* kNoticeSignature = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 }  // namespace pitcrew::jni

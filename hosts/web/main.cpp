@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/web.h"
+#include "multiplayer/match_notice.h"
 #include "multiplayer/turn_state_intake.h"
 
 // Empty; see sdl_js_deps.js.
@@ -114,6 +115,11 @@ EMSCRIPTEN_KEEPALIVE void pitcrew_turn_state(const char* json) {
         return;
     }
     pitcrew::deliverTurnState(std::move(state));
+}
+
+// The multiplayer manager's word on the match beside its turn states (match_notice.h).
+EMSCRIPTEN_KEEPALIVE void pitcrew_match_notice(const char* kind, const char* detail) {
+    pitcrew::deliverMatchNotice(kind ? kind : "", detail ? detail : "");
 }
 
 EMSCRIPTEN_KEEPALIVE void pitcrew_set_background(int away) {

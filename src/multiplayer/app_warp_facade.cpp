@@ -4,6 +4,7 @@
 
 #include "engine/java_bridge.h"
 #include "engine/log.h"
+#include "multiplayer/turn_state.h"
 
 namespace {
 
@@ -14,8 +15,11 @@ void callManager(const char* method, const char* signature, const std::vector<st
     std::string problem;
     const engine::java::CallOutcome outcome =
         engine::java::callStaticVoidMethod(kManagerClass, method, signature, args, &problem);
+    // The arguments and the Java side's message are outside text: escaped, so neither can
+    // break the line or forge another.
     std::string shown = method;
-    for (const auto& arg : args) shown += " " + arg;
+    for (const auto& arg : args) shown += " " + pitcrew::forLog(arg);
+    problem = pitcrew::forLog(problem);
     switch (outcome) {
         case engine::java::CallOutcome::kMade:
             engine::log("java call: %s", shown.c_str());

@@ -7,6 +7,8 @@
 #include "engine/engine.h"
 #include "layout/window_fit.h"
 #include "multiplayer/app_warp_facade.h"
+#include "multiplayer/match_notice.h"
+#include "multiplayer/match_progress.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -15,7 +17,14 @@ const char* const kFont = "QRN_Font.fnt";
 const char* const kCaptionFont = "Arial";
 constexpr float kCaptionSize = 30;
 const char* const kBlankScore = "0:0";
-const char* const kUnplayedScore = "0";
+// The turn and notice lines are smaller than the names and scores: what they say is about
+// the match, not one of its figures.
+constexpr float kLineScale = 0.6f;
+constexpr float kTurnLineWidth = 560;
+constexpr float kNoticeWidth = 440;
+const engine::Color3B kNotPlayedColor(170, 176, 196);
+constexpr float kNoticeShift = 60;     // right of the middle, clear of the main-menu button
+constexpr float kNoticeBelowTop = 58;  // level with the main-menu button
 constexpr float kFirstRowBelowTop = 220;
 constexpr float kRowSpacing = 50;
 constexpr float kFbButtonBelowMiddle = 150;
@@ -63,6 +72,7 @@ void QRN_Multiplayer::initUI() {
         roundsLayer->setVisible(false);
     }
     addPitNowMenu();
+    addNoticeLine();
 }
 
 void QRN_Multiplayer::addBackground() {
@@ -110,6 +120,44 @@ void QRN_Multiplayer::addRounds() {
         }
         addLabel(kBlankScore, 4 * w / 5, y, kOppScoreTagBefore + n);
     }
+    // Under the last round, above Pit Now.
+    turnLineLabel = addLabel("", w / 2, h - kFirstRowBelowTop - kRowSpacing * pitcrew::kMatchRounds,
+                             kTurnLineTag);
+    if (turnLineLabel) {
+        turnLineLabel->setScale(kLineScale);
+        turnLineLabel->setMaxLineWidth(kTurnLineWidth / kLineScale);
+    }
+}
+
+void QRN_Multiplayer::addNoticeLine() {
+    // At the top, beside the main-menu button: seen on the opponent choice and on the rounds.
+    noticeLabel = engine::LabelBMFont::create("", kFont);
+    if (!noticeLabel) return;
+    noticeLabel->setScale(kLineScale);
+    noticeLabel->setMaxLineWidth(kNoticeWidth / kLineScale);
+    noticeLabel->setPosition(winSize.width / 2 + kNoticeShift, winSize.height - kNoticeBelowTop);
+    addChild(noticeLabel);
+    showNotice(pitcrew::matchNoticeText());
+}
+
+void QRN_Multiplayer::showNotice(const std::string& text) {
+    if (!noticeLabel) return;
+    noticeLabel->setString(text);
+    noticeLabel->setVisible(!text.empty());
+}
+
+void QRN_Multiplayer::showTurnLine(const std::array<std::string, pitcrew::kMatchRounds>& own,
+                                   const std::array<std::string, pitcrew::kMatchRounds>& opp,
+                                   pitcrew::TurnHolder holder, const std::string& opponentName) {
+    if (!turnLineLabel) return;
+    lastHolder = holder;
+    turnLineLabel->setString(pitcrew::turnLine(pitcrew::standingOf(own, opp), holder, opponentName,
+                                               pitcrew::announcedWinner()));
+}
+
+void QRN_Multiplayer::showStoredTurnLine() {
+    const pitcrew::StoredMatch match = pitcrew::loadStoredMatch();
+    showTurnLine(match.myScores, match.oppScores, lastHolder, match.oppName);
 }
 
 void QRN_Multiplayer::showStoredMatch() {
@@ -118,14 +166,16 @@ void QRN_Multiplayer::showStoredMatch() {
     if (opponentNameLabel) opponentNameLabel->setString(match.oppName);
     const std::string& newTime = QRN_SharedClass::sharedInstance()->lastMultiplayerTimeText;
     bool newTimePlaced = false;
+    std::array<std::string, pitcrew::kMatchRounds> own = match.myScores;
     for (int n = 1; n <= pitcrew::kMatchRounds; ++n) {
-        std::string own = match.myScores[n - 1];
-        if (own == kUnplayedScore && !newTimePlaced) {
-            own = newTime;
+        if (own[n - 1] == pitcrew::kUnplayedScore && !newTimePlaced) {
+            own[n - 1] = newTime;
             newTimePlaced = true;
         }
-        setRoundScores(n, own, match.oppScores[n - 1]);
+        setRoundScores(n, own[n - 1], match.oppScores[n - 1]);
     }
+    // The turn just played has passed to the opponent.
+    showTurnLine(own, match.oppScores, pitcrew::TurnHolder::kOpponent, match.oppName);
 }
 
 void QRN_Multiplayer::addSelectionMenu() {
@@ -162,20 +212,25 @@ void QRN_Multiplayer::addPitNowMenu() {
 
 void QRN_Multiplayer::setRoundScores(int round, const std::string& own,
                                      const std::string& opponent) {
-    if (auto* label = dynamic_cast<engine::TextLabel*>(
-            roundsLayer->getChildByTag(kOwnScoreTagBefore + round)))
-        label->setString(own);
-    if (auto* label = dynamic_cast<engine::TextLabel*>(
-            roundsLayer->getChildByTag(kOppScoreTagBefore + round)))
-        label->setString(opponent);
+    // A round not played is said so, small and dimmed, never shown as a score.
+    const auto show = [this](int tag, const std::string& score) {
+        auto* label = dynamic_cast<engine::LabelBMFont*>(roundsLayer->getChildByTag(tag));
+        if (!label) return;
+        const bool played = score != pitcrew::kUnplayedScore;
+        label->setString(pitcrew::shownScore(score));
+        label->setScale(played ? 1 : kLineScale);
+        label->setColor(played ? engine::Color3B(255, 255, 255) : kNotPlayedColor);
+    };
+    show(kOwnScoreTagBefore + round, own);
+    show(kOppScoreTagBefore + round, opponent);
 }
 
 void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState) {
     if (turnState.size() == pitcrew::kTurnStateSize)
-        onGameBack(turnState, pitcrew::isOwnTurn(turnState));
+        onGameBack(turnState, pitcrew::turnHolderOf(turnState));
 }
 
-void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState, bool ownTurn) {
+void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState, pitcrew::TurnHolder holder) {
     using namespace pitcrew;
     if (turnState.size() != kTurnStateSize) return;
     if (selectionMenu) selectionMenu->setVisible(false);
@@ -184,17 +239,22 @@ void QRN_Multiplayer::onGameBack(const pitcrew::TurnState& turnState, bool ownTu
     engine::log("turn = %s", forLog(turnState[kTurnHolderId]).c_str());
     if (ownNameLabel) ownNameLabel->setString(turnState[kTurnOwnName]);
     if (opponentNameLabel) opponentNameLabel->setString(turnState[kTurnOpponentName]);
+    std::array<std::string, kMatchRounds> ownScores, oppScores;
     for (int n = 1; n <= kMatchRounds; ++n) {
-        const std::string& own = turnState[kTurnOwnScoreBefore + n];
-        const std::string& opponent = turnState[kTurnOppScoreBefore + n];
+        const std::string& own = ownScores[n - 1] = turnState[kTurnOwnScoreBefore + n];
+        const std::string& opponent = oppScores[n - 1] = turnState[kTurnOppScoreBefore + n];
         setRoundScores(n, own, opponent);
         engine::log("ur score = %s", forLog(own).c_str());
         engine::log("opp score = %s", forLog(opponent).c_str());
     }
     storeTurnState(turnState);
+    showTurnLine(ownScores, oppScores, holder, turnState[kTurnOpponentName]);
     roundsLayer->setVisible(true);
-    // Any other turn holder leaves Pit Now as it is: a turn already offered stays offered.
-    if (ownTurn) pitNowMenu->setVisible(true);
+    // Another turn holder leaves Pit Now as it is: a turn already offered stays offered. A
+    // match that is over has no turn left to offer.
+    if (holder == TurnHolder::kOwn) pitNowMenu->setVisible(true);
+    if (holder == TurnHolder::kNobody || standingOf(ownScores, oppScores).allPlayed())
+        pitNowMenu->setVisible(false);
 }
 
 void QRN_Multiplayer::actionFbFriends(engine::Ref*) {
@@ -227,10 +287,14 @@ void QRN_Multiplayer::describeState(nlohmann::json& out) const {
     for (int n = 1; n <= pitcrew::kMatchRounds; ++n)
         rows.push_back({{"own", labelText(kOwnScoreTagBefore + n)},
                         {"opp", labelText(kOppScoreTagBefore + n)}});
-    out["multiplayer"] = {{"ownName", labelText(kOwnNameTag)},
-                          {"opponentName", labelText(kOpponentNameTag)},
-                          {"rows", rows},
-                          {"selectionVisible", selectionMenu && selectionMenu->isVisible()},
-                          {"roundsVisible", roundsLayer->isVisible()},
-                          {"pitNowVisible", pitNowMenu->isVisible()}};
+    out["multiplayer"] = {
+        {"ownName", labelText(kOwnNameTag)},
+        {"opponentName", labelText(kOpponentNameTag)},
+        {"turnLine", labelText(kTurnLineTag)},
+        {"notice",
+         noticeLabel && noticeLabel->isVisible() ? noticeLabel->getString() : std::string()},
+        {"rows", rows},
+        {"selectionVisible", selectionMenu && selectionMenu->isVisible()},
+        {"roundsVisible", roundsLayer->isVisible()},
+        {"pitNowVisible", pitNowMenu->isVisible()}};
 }

@@ -26,6 +26,7 @@ class QRN_Multiplayer : public engine::Layer, public StateReporter {
     static constexpr int kOpponentNameTag = 50;
     static constexpr int kOwnScoreTagBefore = 9;
     static constexpr int kOppScoreTagBefore = 14;
+    static constexpr int kTurnLineTag = 60;
 
     // A scene holding a new screen under z-order 0 and tag 1, where turn states look for it.
     static engine::Scene* scene();
@@ -36,7 +37,12 @@ class QRN_Multiplayer : public engine::Layer, public StateReporter {
     void onGameBack(const pitcrew::TurnState& turnState);
     // The same, with whose turn it is decided by the caller: the intake compares the ids as
     // the service sent them, before they are made into text that can be shown.
-    void onGameBack(const pitcrew::TurnState& turnState, bool ownTurn);
+    void onGameBack(const pitcrew::TurnState& turnState, pitcrew::TurnHolder holder);
+    // The manager's latest word on the match (looking for an opponent, the invite code, the
+    // connection lost), on a line of its own at the top; "" hides it.
+    void showNotice(const std::string& text);
+    // The turn line again, for the match last stored (the manager has named its winner).
+    void showStoredTurnLine();
 
     void actionFbFriends(engine::Ref* sender);
     void actionRandPlayer(engine::Ref* sender);
@@ -54,13 +60,20 @@ class QRN_Multiplayer : public engine::Layer, public StateReporter {
     void showStoredMatch();
     void addSelectionMenu();
     void addPitNowMenu();
+    void addNoticeLine();
     void setRoundScores(int round, const std::string& own, const std::string& opponent);
+    void showTurnLine(const std::array<std::string, pitcrew::kMatchRounds>& own,
+                      const std::array<std::string, pitcrew::kMatchRounds>& opp,
+                      pitcrew::TurnHolder holder, const std::string& opponentName);
     std::string labelText(int tag) const;
 
     engine::Size winSize;
     engine::RefPtr<engine::Layer> roundsLayer;
     engine::LabelBMFont* ownNameLabel = nullptr;
     engine::LabelBMFont* opponentNameLabel = nullptr;
+    engine::LabelBMFont* turnLineLabel = nullptr;  // whose turn, waiting, the match's result
+    engine::LabelBMFont* noticeLabel = nullptr;
+    pitcrew::TurnHolder lastHolder = pitcrew::TurnHolder::kNobody;
     engine::Menu* selectionMenu = nullptr;
     engine::Menu* pitNowMenu = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "multiplayer/turn_state.h"
 
 #include "engine/settings.h"
+#include "engine/text_clusters.h"
 
 namespace pitcrew {
 namespace {
@@ -45,6 +46,26 @@ void appendUtf8(std::string& out, char32_t c) {
         out += char(0x80 | ((c >> 6) & 0x3F));
         out += char(0x80 | (c & 0x3F));
     }
+}
+
+std::string utf8FromUtf16Units(const char16_t* units, std::size_t length, bool keepUnpaired) {
+    const auto isHigh = [](char16_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+    const auto isLow = [](char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+    std::string out;
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t u = units[i];
+        if (isHigh(u) && i + 1 < length && isLow(units[i + 1])) {
+            appendUtf8(
+                out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
+            ++i;
+        } else if ((isHigh(u) || isLow(u)) && !keepUnpaired) {
+            appendUtf8(out, 0xFFFD);
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
 }
 
 std::string validUtf8(const std::string& text) {
@@ -96,15 +117,21 @@ std::string validUtf8(const std::string& text) {
 
 std::string boundedText(const std::string& text, std::size_t limit) {
     const std::size_t cutEnd = std::char_traits<char>::length(kCutTextEnd);
-    const auto isLead = [&](std::size_t i) {
-        return (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    const auto codePoints = [&](std::size_t from, std::size_t to) {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to; ++i)
+            count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        return count;
     };
-    // Byte offset where each character starts, up to one past the limit.
-    std::size_t characters = 0, keep = text.size();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!isLead(i)) continue;
-        if (characters == limit - cutEnd) keep = i;
-        if (++characters > limit) return text.substr(0, keep) + kCutTextEnd;
+    // Whole characters as a reader sees them (a letter with its accents, an emoji with its
+    // skin tone), counted in code points so that no character can grow the text unbounded.
+    std::size_t characters = 0, keep = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = engine::clusterEnd(text, i);
+        characters += codePoints(i, end);
+        if (characters > limit) return text.substr(0, keep) + kCutTextEnd;
+        if (characters <= limit - cutEnd) keep = end;
+        i = end;
     }
     return text;
 }
@@ -131,8 +158,10 @@ std::string forLog(const std::string& text) {
     return out;
 }
 
-bool isOwnTurn(const TurnState& state) {
-    return state[kTurnOwnId] == state[kTurnHolderId];
+TurnHolder turnHolderOf(const TurnState& state) {
+    if (state[kTurnHolderId] == state[kTurnOwnId]) return TurnHolder::kOwn;
+    if (state[kTurnHolderId] == state[kTurnOpponentId]) return TurnHolder::kOpponent;
+    return TurnHolder::kNobody;
 }
 
 void storeTurnState(const TurnState& state) {

@@ -35,6 +35,13 @@ TurnState turnStateFromJavaOrder(const std::array<std::string, kTurnStateSize>& 
 // Appends code point `c` as UTF-8 (a surrogate as its own three bytes).
 void appendUtf8(std::string& out, char32_t c);
 
+// UTF-8 of `length` UTF-16 code units, the one rule for text that arrives as UTF-16 (a Java
+// string, a JSON \uXXXX escape): a high surrogate followed by a low one is one character;
+// any other surrogate is unpaired and becomes U+FFFD, or, with `keepUnpaired`, keeps its own
+// three bytes (ED A0..BF xx, not UTF-8) so that two texts give the same bytes only when they
+// are the same code units; validUtf8 later makes each of those one U+FFFD.
+std::string utf8FromUtf16Units(const char16_t* units, std::size_t length, bool keepUnpaired);
+
 // `text` with every byte sequence that is not UTF-8 replaced by U+FFFD, so that what the
 // screen shows, the settings file keeps and the state line prints are the same characters.
 // The three bytes of a surrogate (how a Java string's unpaired surrogate arrives) are one
@@ -46,17 +53,20 @@ std::string validUtf8(const std::string& text);
 constexpr std::size_t kLongestServiceText = 64;
 constexpr const char* kCutTextEnd = "...";
 
-// UTF-8 `text` of at most `limit` characters, cut on a character boundary: a longer one keeps
-// its first `limit` - 3 characters and ends in "...".
+// UTF-8 `text` of at most `limit` code points. A longer one keeps the whole characters (a
+// letter with its accents, an emoji with its modifiers) that fit in `limit` - 3 code points
+// and ends in "...": a character is never split.
 std::string boundedText(const std::string& text, std::size_t limit = kLongestServiceText);
 
 // `text` for one log line: control characters written as \n, \r, \t or \xNN, so a name
 // cannot break the line or forge another.
 std::string forLog(const std::string& text);
 
-// Whether the local player may play now: the turn holder is the local player, byte for byte
-// (for states from Java, code unit for code unit; see exactFromUtf16).
-bool isOwnTurn(const TurnState& state);
+// Who holds the turn: the local player, the opponent, or nobody (a match that is over). Ids
+// are compared byte for byte (for states from Java, code unit for code unit; see
+// exactFromUtf16). The local player may play exactly when they hold it.
+enum class TurnHolder { kOwn, kOpponent, kNobody };
+TurnHolder turnHolderOf(const TurnState& state);
 
 // The match as the settings store keeps it between screens.
 struct StoredMatch {

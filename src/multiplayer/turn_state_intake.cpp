@@ -8,18 +8,20 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "multiplayer/match_notice.h"
 #include "multiplayer/multiplayer_screen.h"
 
 namespace pitcrew {
 namespace {
 
-void applyTurnState(const TurnState& state, bool ownTurn) {
+void applyTurnState(const TurnState& state, TurnHolder holder) {
+    turnStateArrived(holder);
     auto* scene = engine::Director::instance().getRunningScene();
     auto* screen =
         scene ? dynamic_cast<QRN_Multiplayer*>(scene->getChildByTag(QRN_Multiplayer::kScreenTag))
               : nullptr;
     if (screen) {
-        screen->onGameBack(state, ownTurn);
+        screen->onGameBack(state, holder);
         return;
     }
     storeTurnState(state);
@@ -35,12 +37,12 @@ void deliverTurnState(TurnState turnState) {
         return;
     }
     // Ids are compared as they came: two different ids must not become the same text.
-    const bool ownTurn = isOwnTurn(turnState);
+    const TurnHolder holder = turnHolderOf(turnState);
     // Names come from another program; from here on they are text the game can show, store
     // and print alike, no longer than the screen can show.
     for (std::string& entry : turnState) entry = boundedText(validUtf8(entry));
     engine::Director::instance().runOnGameThread(
-        [state = std::move(turnState), ownTurn] { applyTurnState(state, ownTurn); });
+        [state = std::move(turnState), holder] { applyTurnState(state, holder); });
 }
 
 // A JSON array of strings and nulls read the way the Java path sees text: a \uXXXX surrogate
@@ -110,8 +112,23 @@ class LenientArray {
     }
     bool string(std::string& out) {
         ++i_;  // the opening quote
+        // A run of \uXXXX escapes is UTF-16 and is read by the rule Java strings are read by,
+        // so pairs and unpaired surrogates come out the same on both paths.
+        std::u16string units;
+        const auto flushUnits = [&] {
+            out += utf8FromUtf16Units(units.data(), units.size(), true);
+            units.clear();
+        };
         while (i_ < t_.size()) {
             const unsigned char c = static_cast<unsigned char>(t_[i_++]);
+            if (c == '\\' && peek() == 'u') {
+                ++i_;
+                char32_t unit;
+                if (!hex4(unit)) return false;
+                units += char16_t(unit);
+                continue;
+            }
+            flushUnits();
             if (c == '"') return true;
             if (c < 0x20) return false;
             if (c != '\\') {
@@ -122,26 +139,8 @@ class LenientArray {
             ++i_;
             static const char kEscapes[] = "\"\\/bfnrt", kMeanings[] = "\"\\/\b\f\n\r\t";
             const char* simple = e ? std::strchr(kEscapes, e) : nullptr;
-            if (simple) {
-                out += kMeanings[simple - kEscapes];
-            } else if (e == 'u') {
-                char32_t unit;
-                if (!hex4(unit)) return false;
-                if (unit >= 0xD800 && unit <= 0xDBFF && at("\\u")) {
-                    i_ += 2;
-                    char32_t next;
-                    if (!hex4(next)) return false;
-                    if (next >= 0xDC00 && next <= 0xDFFF) {
-                        unit = 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
-                    } else {
-                        appendUtf8(out, unit);  // a high surrogate alone, then another unit
-                        unit = next;
-                    }
-                }
-                appendUtf8(out, unit);
-            } else {
-                return false;
-            }
+            if (!simple) return false;
+            out += kMeanings[simple - kEscapes];
         }
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mp_fixture.h"
+#include "multiplayer/match_progress.h"
 #include "multiplayer/turn_state_intake.h"
 #include "state/shared_class.h"
 
@@ -44,7 +45,8 @@ TEST_F(TurnStateIntake, DuringAStopIsKeptForTheNextMultiplayerScreen) {
     shared->lastMultiplayerTimeText = "  52.500";
     ASSERT_NE(openScreen(), nullptr);
     EXPECT_EQ(shown().at("ownName"), "Ana");
-    EXPECT_EQ(shownOwnScores(), (Scores{"  48.125", "  52.500", "0", "0", "0"}));
+    const std::string np = pitcrew::kNotPlayedText;
+    EXPECT_EQ(shownOwnScores(), (Scores{"  48.125", "  52.500", np, np, np}));
     EXPECT_EQ(shown().at("rows").at(1).at("opp"), "  55.250");
 }
 

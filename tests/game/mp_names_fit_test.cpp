@@ -35,7 +35,7 @@ TEST_F(MultiplayerNames, EachStaysOnOneLineInsideItsColumn) {
     const float row = 50;  // the rows' spacing
     for (const auto& child : rounds->getChildren()) {
         auto* label = dynamic_cast<engine::LabelBMFont*>(child.get());
-        if (!label) continue;
+        if (!label || child->getTag() == QRN_Multiplayer::kTurnLineTag) continue;
         SCOPED_TRACE(label->getString());
         const engine::Rect box = label->boundingBox();
         EXPECT_LE(box.size.width, 300.0f);
@@ -46,6 +46,12 @@ TEST_F(MultiplayerNames, EachStaysOnOneLineInsideItsColumn) {
         else
             EXPECT_GT(box.minX(), 540.0f);
     }
+    // The turn line names the opponent too: one line under the last round, in its width.
+    const engine::Rect turnLine =
+        rounds->getChildByTag(QRN_Multiplayer::kTurnLineTag)->boundingBox();
+    EXPECT_LE(turnLine.size.width, 560.0f);
+    EXPECT_LT(turnLine.maxY(), 220.0f - row / 2 + 4);
+    EXPECT_GT(turnLine.minY(), 140.0f);
     EXPECT_EQ(ownName->shownString(), "Zo\xC3\xAB \xC5\x81ukasz");
     const std::string& cut = oppName->shownString();
     EXPECT_EQ(cut.rfind("\xE2\x80\xA6"), cut.size() - 3) << cut;  // ends in an ellipsis

@@ -4,6 +4,7 @@
 
 #include "app/state_report.h"
 #include "mp_fixture.h"
+#include "multiplayer/match_progress.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -72,8 +73,9 @@ TEST_F(MultiplayerScreen, TurnStateIsShownAndStored) {
     EXPECT_EQ(settings.getString("oppName"), "Speedy Sam");
     std::vector<std::string> expectedLog = {"usr = me", "opp = sam", "turn = sam"};
     for (int n = 1; n <= 5; ++n) {
-        EXPECT_EQ(view.at("rows").at(n - 1).at("own"), own[n - 1]);
-        EXPECT_EQ(view.at("rows").at(n - 1).at("opp"), opp[n - 1]);
+        // A round not played shows as such; the settings keep what the manager sent.
+        EXPECT_EQ(view.at("rows").at(n - 1).at("own"), pitcrew::shownScore(own[n - 1]));
+        EXPECT_EQ(view.at("rows").at(n - 1).at("opp"), pitcrew::shownScore(opp[n - 1]));
         EXPECT_EQ(settings.getString("myScore" + std::to_string(n)), own[n - 1]);
         EXPECT_EQ(settings.getString("oppScore" + std::to_string(n)), opp[n - 1]);
         expectedLog.push_back("ur score = " + own[n - 1]);
@@ -104,10 +106,10 @@ TEST_F(MultiplayerScreen, RebuiltAfterATurnPlacesTheTimeInTheFirstUnplayedRound)
         std::vector<std::string> stored;  // own scores of rounds 1.., the rest never written
         Scores shown;
     };
-    const std::string time = "  52.500";
+    const std::string time = "  52.500", np = pitcrew::kNotPlayedText;
     const Case cases[] = {
-        {{"  48.125", "0", "0"}, {"  48.125", time, "0", "1", "1"}},
-        {{"0", "0", "0", "0", "0"}, {time, "0", "0", "0", "0"}},
+        {{"  48.125", "0", "0"}, {"  48.125", time, np, "1", "1"}},
+        {{"0", "0", "0", "0", "0"}, {time, np, np, np, np}},
         {{"  48.125", "  49.000", "  50.000", "  51.000", "0"},
          {"  48.125", "  49.000", "  50.000", "  51.000", time}},
         {{"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},

@@ -1,5 +1,6 @@
 #include "app/state_report.h"
 #include "mp_fixture.h"
+#include "multiplayer/match_progress.h"
 #include "multiplayer/turn_end.h"
 #include "state/shared_class.h"
 
@@ -30,7 +31,8 @@ TEST_F(MultiplayerTurnEnd, ReturnsToTheMatchWithTheTimeAndReportsIt) {
                                                       c.text + " (not made: no Java runtime)"});
         runFrames(1);
         ASSERT_EQ(pitcrew::runningScreenName(), "QRN_Multiplayer");
-        EXPECT_EQ(shownOwnScores(), (Scores{"  48.125", c.text, "0", "0", "0"}));
+        const std::string np = pitcrew::kNotPlayedText;
+        EXPECT_EQ(shownOwnScores(), (Scores{"  48.125", c.text, np, np, np}));
         EXPECT_FALSE(shown().at("pitNowVisible"));
         EXPECT_FALSE(shared->isMultiplayer);
     }

@@ -79,6 +79,10 @@ TEST(TurnStateJson, TakesWhatTheJavaPathTakes) {
          "b"},
         {"a high surrogate before a letter", R"("\ud83dx")", "\xED\xA0\xBDx"},
         {"a pair", R"("\ud83c\udfc1")", "\xF0\x9F\x8F\x81"},
+        {"a lone high surrogate before a pair", R"("\ud83d\ud83d\ude00")",
+         "\xED\xA0\xBD\xF0\x9F\x98\x80"},
+        {"a pair, then a lone low surrogate", R"("\ud83d\ude00\ude00")",
+         "\xF0\x9F\x98\x80\xED\xB8\x80"},
         {"a raw byte that is not UTF-8",
          "\"\xFF"
          "a\"",
@@ -134,6 +138,13 @@ TEST(TurnStateText, LongTextIsCutOnACharacterBoundaryWithAnEllipsis) {
         {times(e, 65), times(e, 61) + "..."},
         {times(flag, 100), times(flag, 61) + "..."},
         {"a" + times(flag, 70), "a" + times(flag, 60) + "..."},
+        // A letter and its accent, a thumb and its skin tone, stay whole across the cut.
+        {std::string(60, 'a') + "e\xCC\x81" + "bbb", std::string(60, 'a') + "..."},
+        {std::string(59, 'a') + "e\xCC\x81" + "bbbb", std::string(59, 'a') + "e\xCC\x81..."},
+        {std::string(60, 'a') + "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" + "bbb",
+         std::string(60, 'a') + "..."},
+        // One character of countless accents cannot grow the text without bound.
+        {"e" + times("\xCC\x81", 5000), "..."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pitcrew::boundedText(c.text), c.bounded) << c.text.substr(0, 80);

@@ -159,22 +159,28 @@ TEST_F(EmbeddedJava, TheMatchFileSitsBesideTheSettingsAndSpeaksInTheGamesLog) {
     EXPECT_TRUE(fs::exists(match));
 }
 
-// A Java call that ran and threw is said once, as what it was (not also as a call not made).
+// A Java call that ran and threw is said once, as what it was (not also as a call not made),
+// on one line whatever the exception's message holds.
 TEST_F(EmbeddedJava, ACallThatThrewIsOneLineSayingSo) {
     ChildProcess game(gameArgs(dir_), {{"PITCREW_JAVA_CLASSES", PITCREW_THROWING_JAVA_CLASSES}},
                       (dir_ / "stderr.txt").string());
     ASSERT_NO_FATAL_FAILURE(askForARandomPlayer(game)) << log();
+    game.send("frames 2");
+    game.send("tap 480 170");  // the friends button
     game.send("frames 2");
     EXPECT_EQ(stateOf(game).value("scene", ""), "QRN_Multiplayer") << log();
     EXPECT_EQ(game.finish(), 0) << log();
     std::vector<std::string> said;
     std::istringstream lines(log());
     for (std::string line; std::getline(lines, line);)
-        if (line.find("openAppWarp") != std::string::npos) said.push_back(line);
-    ASSERT_EQ(said.size(), 1u) << log();
+        if (line.find("java call: open") != std::string::npos) said.push_back(line);
+    ASSERT_EQ(said.size(), 2u) << log();
     EXPECT_EQ(said[0],
               "java call: openAppWarp (made, and it threw java.lang.IllegalStateException: no "
               "service here)");
+    EXPECT_EQ(said[1],
+              "java call: openFacebook (made, and it threw java.lang.IllegalStateException: no "
+              "friends\\njava call: openFacebook)");
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/analytics_session.h"
 #include "app/build_settings.h"
@@ -207,6 +209,31 @@ TEST(JavaText, UnitsFromJavaBecomeUtf8) {
     }
     const char16_t d800 = 0xD800, d801 = 0xD801;
     EXPECT_NE(pitcrew::jni::exactFromUtf16(&d800, 1), pitcrew::jni::exactFromUtf16(&d801, 1));
+}
+
+// The `turn` command's \uXXXX escapes and a Java string of the same code units give the same
+// text, whatever the surrogates.
+TEST(JavaText, EscapesAndJavaStringsOfTheSameUnitsAgree) {
+    const std::vector<std::u16string> cases = {
+        {0xD83D, 0xD83D, 0xDE00}, {0xD83D, 0xDE00, 0xDE00}, {0xDE00, 0xD83D, 0xDE00},
+        {0xD800, 0xD800, 0xD800}, {u'a', 0xD83D, u'b'},     {0xD83C, 0xDFC1},
+    };
+    for (const std::u16string& units : cases) {
+        std::string escaped;
+        for (const char16_t u : units) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\u%04x", unsigned(u));
+            escaped += hex;
+        }
+        std::string json = "[\"" + escaped + "\"";
+        for (int i = 1; i < 15; ++i) json += ",\"x\"";
+        pitcrew::TurnState state;
+        std::string error;
+        ASSERT_TRUE(pitcrew::parseTurnStateJson(json + "]", state, error)) << error;
+        EXPECT_EQ(state[pitcrew::kTurnOwnId],
+                  pitcrew::jni::exactFromUtf16(units.data(), units.size()))
+            << escaped;
+    }
 }
 
 // Through the real binary, a `turn` line as the manager's thread would deliver it.

@@ -241,4 +241,24 @@ public final class AppWarpManager {
 
     /** One line for the game's own log. */
     static native void nativeLog(String line);
+
+    /**
+     * The manager's word on the match beside its turn states, for the match screen: {@code
+     * kind} "searching", "invite" (detail: the code), "joining" (the code), "offline",
+     * "online", "message" (a short sentence), "result" ("you", "opponent" or "none") or
+     * "clear".
+     */
+    static native void nativeMatchNotice(String kind, String detail);
+
+    private static volatile boolean gameNoticesMissing;
+
+    /** Tells the game {@code kind}/{@code detail}; nothing when no game library is loaded. */
+    static void notice(String kind, String detail) {
+        if (gameNoticesMissing) return;
+        try {
+            nativeMatchNotice(kind, detail == null ? "" : detail);
+        } catch (UnsatisfiedLinkError e) {
+            gameNoticesMissing = true;
+        }
+    }
 }

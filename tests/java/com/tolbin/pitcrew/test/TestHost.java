@@ -27,6 +27,8 @@ import java.util.regex.Pattern;
 public final class TestHost {
     private static final float FRAME = 1f / 60;
     private static final Pattern TIME_TEXT = Pattern.compile("(\\d+:\\d{2}|  \\d{2})\\.\\d{3}");
+    /** How the match screen shows a round not yet played. */
+    private static final String NOT_PLAYED = "not played";
     private static final int MULTIPLAYER_TAG = 15;
     // Design size and view size are the same here, so a view pixel is a design unit, y flipped.
     private static final int WIDTH = 960, HEIGHT = 640;
@@ -96,7 +98,7 @@ public final class TestHost {
         }
         mp = multiplayer(state());
         check("the opponent is named", "Speedy Sam".equals(mp.get("opponentName")));
-        check("no round is played yet", rows(mp).stream().allMatch(r -> "0".equals(r.get("own"))));
+        check("no round is played yet", rows(mp).stream().allMatch(r -> NOT_PLAYED.equals(r.get("own"))));
         check("turn states come from a thread other than the game's",
                 !callbackThreads.isEmpty() && !callbackThreads.contains(gameThread));
 
@@ -120,7 +122,7 @@ public final class TestHost {
         mp = multiplayer(after);
         check("the rebuilt screen shows the time in round 1",
                 reported[1].equals(rows(mp).get(0).get("own")));
-        check("the rest stay unplayed", "0".equals(rows(mp).get(1).get("own")));
+        check("the rest stay unplayed", NOT_PLAYED.equals(rows(mp).get(1).get("own")));
         check("the shared flag is cleared",
                 !isTrue(((Map<?, ?>) after.get("shared")).get("isMultiplayer")));
 

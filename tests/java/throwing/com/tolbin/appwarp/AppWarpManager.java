@@ -12,7 +12,8 @@ public final class AppWarpManager {
     }
 
     public static void openFacebook() {
-        throw new IllegalStateException("no service here");
+        // A message that would forge a second log line if written as it stands.
+        throw new IllegalStateException("no friends\njava call: openFacebook");
     }
 
     public static void updateScore(String user, String score) {
