@@ -34,6 +34,10 @@ std::string notReadYet(const std::string& path, const StoredSettings& stored) {
            "; the settings stay in memory and are not written over a file the game has not read";
 }
 
+std::string notOurs(const std::string& path, const StoredSettings& stored) {
+    return "settings " + path + ": " + stored.problem + "; it is left as it is";
+}
+
 }  // namespace
 
 struct Settings::Written {
@@ -63,8 +67,9 @@ std::string Settings::defaultPath(const std::string& appName) {
     return std::string(home && home[0] ? home : ".") + "/.local/share" + tail;
 }
 
-void Settings::open(const std::string& path) {
+bool Settings::open(const std::string& path, std::string* refusal) {
     std::vector<std::string> lines;
+    bool accepted = true;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         waitForWriter(lock);
@@ -96,11 +101,19 @@ void Settings::open(const std::string& path) {
                     lastReport_ = notReadYet(path, stored);
                     lines.push_back(lastReport_);
                     break;
+                case StoredSettings::State::kForeign:
+                    // Someone else's file: the store lives in memory and never touches it.
+                    lines.push_back(notOurs(path, stored));
+                    if (refusal) *refusal = stored.problem;
+                    path_.clear();
+                    accepted = false;
+                    break;
             }
         }
         lastStored_ = table_;
     }
     for (const std::string& line : lines) log("%s", line.c_str());
+    return accepted;
 }
 
 void Settings::setBool(const std::string& key, bool value) {
@@ -288,6 +301,9 @@ Settings::Written Settings::writeOnce(const std::string& path, std::vector<Edit>
             break;
         case StoredSettings::State::kUnread:
             pass.failure = notReadYet(path, stored);
+            return pass;
+        case StoredSettings::State::kForeign:  // put there while the game ran
+            pass.failure = notOurs(path, stored) + "; the settings stay in memory";
             return pass;
     }
     for (const Edit& edit : edits) edit(base);

@@ -24,7 +24,19 @@ std::string folderOf(const std::string& path) {
     return target.has_parent_path() ? target.parent_path().string() : std::string(".");
 }
 
-enum class Read { kMissing, kRead, kUnreadable };
+enum class Read { kMissing, kRead, kUnreadable, kForeign };
+
+// What a damaged settings file of ours can look like: cut short or emptied (it begins as an
+// object does, or holds nothing but spaces), or edited into other JSON. A file that is
+// none of these (a program, a picture, a text of the user's named by mistake) was never
+// ours: it must be neither moved nor written over.
+bool couldBeOurs(const std::string& start) {
+    const std::size_t first = start.find_first_not_of(" \t\r\n");
+    return first == std::string::npos || start[first] == '{';
+}
+
+constexpr const char* kNotOurs =
+    "a file that is no settings file of this game (neither JSON nor a cut-short JSON object)";
 
 Read readWhole(const std::string& path, std::string* text, std::string* problem) {
     struct stat info {};
@@ -34,10 +46,20 @@ Read readWhole(const std::string& path, std::string* text, std::string* problem)
         return Read::kUnreadable;
     }
     if (!S_ISREG(info.st_mode)) {
-        *problem = "not a regular file";
-        return Read::kUnreadable;
+        *problem = S_ISDIR(info.st_mode) ? "a folder, not a settings file"
+                                         : "a device or a pipe, not a settings file";
+        return Read::kForeign;
     }
     if (std::size_t(info.st_size) > kLargestSettingsFile) {
+        // Only its start tells whether it was ever ours.
+        std::ifstream in(path, std::ios::binary);
+        std::string start(64, '\0');
+        in.read(&start[0], std::streamsize(start.size()));
+        start.resize(std::size_t(in.gcount()));
+        if (in.gcount() > 0 && !couldBeOurs(start)) {
+            *problem = kNotOurs;
+            return Read::kForeign;
+        }
         *problem = "larger than 1 MiB";
         return Read::kUnreadable;
     }
@@ -76,16 +98,21 @@ std::string quotedKey(const std::string& key) {
     return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool toSetting(const nlohmann::json& value, SettingValue* out) {
+// The value as a setting, or false with what the key holds instead, for the log line.
+bool toSetting(const nlohmann::json& value, SettingValue* out, std::string* instead) {
     if (value.is_boolean()) {
         *out = value.get<bool>();
     } else if (value.is_number()) {
         const double d = value.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            *instead = "number too large for a float (" + value.dump() + ")";
+            return false;
+        }
         *out = float(d);
     } else if (value.is_string()) {
         *out = value.get<std::string>();
     } else {
+        *instead = std::string(value.type_name()) + ", not a bool, number or string";
         return false;
     }
     return true;
@@ -127,9 +154,18 @@ StoredSettings readStoredSettings(const std::string& path) {
     std::string text;
     const Read read = readWhole(path, &text, &stored.problem);
     if (read == Read::kMissing) return stored;
+    if (read == Read::kForeign) {
+        stored.state = StoredSettings::State::kForeign;
+        return stored;
+    }
     nlohmann::json doc;
     if (read == Read::kRead) {
         doc = nlohmann::json::parse(text, nullptr, false);
+        if (doc.is_discarded() && !couldBeOurs(text)) {
+            stored.problem = kNotOurs;
+            stored.state = StoredSettings::State::kForeign;
+            return stored;
+        }
         if (doc.is_discarded())
             stored.problem = "not JSON";
         else if (!doc.is_object())
@@ -143,11 +179,11 @@ StoredSettings readStoredSettings(const std::string& path) {
     stored.state = StoredSettings::State::kRead;
     for (const auto& [key, value] : doc.items()) {
         SettingValue setting;
-        if (toSetting(value, &setting))
+        std::string instead;
+        if (toSetting(value, &setting, &instead))
             stored.table.values()[key] = std::move(setting);
         else
-            stored.droppedKeys.push_back("key " + quotedKey(key) + " holds a " + value.type_name() +
-                                         ", not a bool, number or string");
+            stored.droppedKeys.push_back("key " + quotedKey(key) + " holds a " + instead);
     }
     return stored;
 }

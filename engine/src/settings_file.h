@@ -38,6 +38,7 @@ struct StoredSettings {
         kRead,        // `table` is the file's
         kMovedAside,  // the file was not a table (`problem`); it is kept at `aside`
         kUnread,      // the file could not be read (`problem`) nor moved aside (`aside`)
+        kForeign,     // not a settings file, nor one damaged (`problem`): never touched
     };
     State state = State::kMissing;
     SettingsTable table;

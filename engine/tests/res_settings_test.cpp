@@ -148,10 +148,17 @@ INSTANTIATE_TEST_SUITE_P(Files, CorruptSettingsTest, ::testing::ValuesIn(kCorrup
 
 TEST_F(SettingsTest, KeysOfOtherTypesAreDroppedAndTheRestKept) {
     fs::create_directories(fs::path(path_).parent_path());
-    writeText(path_, R"({"userName": "Ana", "list": [1], "nothing": null, "bestTime0": 12})");
+    writeText(path_, R"({"userName": "Ana", "list": [1], "nothing": null, "bestTime0": 12,
+                         "huge": 1e39})");
     LogCapture log;
     reopen();
-    EXPECT_EQ(log.lines.size(), 2u);
+    ASSERT_EQ(log.lines.size(), 3u);
+    // Each line says what the key holds instead.
+    EXPECT_NE(log.lines[0].find("key \"huge\" holds a number too large for a float (1e+39)"),
+              std::string::npos)
+        << log.lines[0];
+    EXPECT_NE(log.lines[1].find("key \"list\" holds a array, not a bool"), std::string::npos)
+        << log.lines[1];
     EXPECT_EQ(store().values().size(), 2u);
     EXPECT_EQ(store().getString("userName"), "Ana");
     EXPECT_EQ(store().getFloat("bestTime0"), 12.0f);

@@ -59,7 +59,7 @@ int drive(const Options& options) {
 int runHeadless(const Options& options) {
     // Nothing here needs a device: shots use the software renderer on a plain surface.
     if (SDL_Init(0) != 0) engine::log("headless: SDL did not start: %s", SDL_GetError());
-    openSettings(options);
+    if (!openSettings(options)) return kNotASettingsFile;
     engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
 
     engine::NullRenderer renderer;

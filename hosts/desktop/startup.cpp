@@ -1,15 +1,24 @@
 #include "startup.h"
 
+#include <cstdio>
+
 #include "app/app_entry.h"
 #include "engine/settings.h"
 #include "test_scene.h"
 
 namespace desktop {
 
-void openSettings(const Options& options) {
-    engine::Settings& settings = engine::Settings::instance();
-    settings.open(options.settingsPath.empty() ? engine::Settings::defaultPath(pitcrew::kAppName)
-                                               : options.settingsPath);
+bool openSettings(const Options& options) {
+    const std::string path = options.settingsPath.empty()
+                                 ? engine::Settings::defaultPath(pitcrew::kAppName)
+                                 : options.settingsPath;
+    std::string refusal;
+    if (engine::Settings::instance().open(path, &refusal)) return true;
+    std::fprintf(stderr,
+                 "pitcrew: the settings path %s holds %s; it is left as it is. Name another "
+                 "file with --settings (a new one is made on the first save)\n",
+                 path.c_str(), refusal.c_str());
+    return false;
 }
 
 void surfaceStarted(const Options& options, int width, int height) {

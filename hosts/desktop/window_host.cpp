@@ -33,7 +33,7 @@ int runWindow(const Options& options) {
         return kNoDisplay;
     }
     startupMoments().displayOpen = monotonicSeconds();
-    openSettings(options);
+    if (!openSettings(options)) return kNotASettingsFile;
     engine::installAudio(options.mute);
 
     engine::WindowOptions windowOptions;

@@ -52,7 +52,7 @@ const std::string kGood =
 
 const SettingsCase kSettings[] = {
     {"truncated", kGood.substr(0, 40), "not JSON", true, {}},
-    {"not JSON", "bestTime0 = 41.25\n", "not JSON", true, {}},
+    {"not JSON", "{\"bHasSavedRecords\": true, \"bestTime0\": 41.25,, }\n", "not JSON", true, {}},
     {"not an object", "[41.25, 48.5]", "not a JSON object", true, {}},
     {"a key of the wrong type",
      R"({"bHasSavedRecords": true, "bestTime0": [41.25], "bestTime1": 48.5})",
@@ -94,6 +94,43 @@ TEST(BadFiles, ADamagedSettingsFileIsNamedOnceAndTheGameGoesOnFromTheDefault) {
         EXPECT_EQ(std::count(table.begin(), table.end(), kEmpty), long(6 - c.kept.size()));
         for (float kept : c.kept)
             EXPECT_NE(std::find(table.begin(), table.end(), kept), table.end()) << kept;
+    }
+}
+
+// What the player named with --settings was never a settings file: the game does not start
+// on it, and it stays exactly as it was (not renamed to .corrupt, not written over).
+TEST(BadFiles, ASettingsPathHoldingSomethingElseIsRefusedAndLeftAlone) {
+    struct ForeignCase {
+        const char* name;
+        std::string contents;  // empty: a folder
+        const char* says;
+    };
+    const ForeignCase cases[] = {
+        {"a program", reliability::slurp("/bin/true"),
+         "a file that is no settings file of this game"},
+        {"a user's text", "Shopping: milk, eggs\n", "a file that is no settings file of this game"},
+        {"settings in another format", "bestTime0 = 41.25\n",
+         "a file that is no settings file of this game"},
+        {"a folder", "", "a folder, not a settings file"},
+    };
+    for (const ForeignCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PitcrewRun game;
+        if (c.contents.empty())
+            fs::create_directory(game.settingsPath());
+        else
+            game.write("settings.json", c.contents);
+        const Outcome r = game.run({"--autoplay", "1"});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("pitcrew: the settings path " + game.settingsPath().string() +
+                             " holds " + c.says),
+                  std::string::npos)
+            << r.err;
+        EXPECT_TRUE(r.out.empty()) << "nothing ran: " << r.out;
+        EXPECT_FALSE(fs::exists(game.settingsPath().string() + ".corrupt"));
+        if (!c.contents.empty()) {
+            EXPECT_EQ(reliability::slurp(game.settingsPath()), c.contents);
+        }
     }
 }
 

@@ -40,7 +40,11 @@ class Settings {
     // that is not a table is reported once in the log and moved aside to "<path>.corrupt"
     // (never deleted). A file that cannot be read nor moved aside is never written over:
     // saves then stay in memory, saying so once, until the file can be read or moved aside.
-    void open(const std::string& path);
+    // Only what may be a damaged settings file is moved: a file that never was one (a
+    // program, a user's text, a folder) is left as it is, the store stays in memory only
+    // (path() empty) and open() says so in the log and returns false, with what the file
+    // is in `refusal` when it is given.
+    bool open(const std::string& path, std::string* refusal = nullptr);
     const std::string& path() const { return path_; }
     // The default location for the application `appName` (a folder name):
     // $XDG_DATA_HOME/<appName>/settings.json, else ~/.local/share/<appName>/settings.json.
