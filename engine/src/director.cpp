@@ -140,18 +140,44 @@ void Director::end() {
 
 // --- the frame --------------------------------------------------------------------------
 
-void Director::mainLoop(float dt) {
-    ++frames_;
+void Director::step(float dt) {
     swapScene();
     drainGameThreadQueue();
-    if (!paused_) {
-        simulated_ += dt;
-        scheduler_.update(dt);
-        actions_.update(dt);
+    if (stepStartHook_) {
+        // The hook may clear itself (a replay that ends).
+        std::function<void()> hook = stepStartHook_;
+        hook();
     }
+    if (paused_) return;
+    ++steps_;
+    simulated_ += dt;
+    scheduler_.update(dt);
+    actions_.update(dt);
+}
+
+void Director::finishFrame() {
     if (renderer_) drawScene(*renderer_);
     AutoreleasePool::instance().drain();
     saveSettings();
+}
+
+void Director::mainLoop(float dt) {
+    ++frames_;
+    step(dt);
+    finishFrame();
+}
+
+void Director::runFrame(double elapsedSeconds) {
+    // A clock reading a hair short of a whole interval (a 60 Hz display measured in whole
+    // microseconds or with jitter) still steps; the shortfall is paid back from later frames.
+    ++frames_;
+    const double tolerance = interval_ / 8;
+    accumulated_ = std::min(accumulated_ + std::max(elapsedSeconds, 0.0), kMaxCatchUp);
+    while (accumulated_ >= interval_ - tolerance && !ended_) {
+        step(float(interval_));
+        accumulated_ -= interval_;
+    }
+    finishFrame();
 }
 
 void Director::drawScene(Renderer& renderer) {
@@ -194,8 +220,10 @@ void Director::reset() {
     scheduler_.unscheduleAll();
     actions_.removeAllActions();
     paused_ = ended_ = false;
-    frames_ = 0;
+    frames_ = steps_ = 0;
     simulated_ = 0;
+    accumulated_ = 0;
+    stepStartHook_ = nullptr;
     renderer_ = nullptr;
     frameSize_ = designSize_ = Size();
     hasView_ = false;

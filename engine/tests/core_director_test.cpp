@@ -252,5 +252,65 @@ TEST_P(SettingsFlushTest, WritesDirtySettings) {
 INSTANTIATE_TEST_SUITE_P(Director, SettingsFlushTest, ::testing::ValuesIn(kFlushes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A display frame runs the whole steps now due and no others, whatever the display's rate.
+TEST_F(CoreTest, RealTimeFramesAdvanceTheGameInWholeStepsOfTheInterval) {
+    struct Case {
+        const char* display;
+        std::vector<double> frameTimes;  // one display's second (or so) of frames
+        std::uint64_t steps;
+    };
+    std::vector<double> jitter;
+    for (int i = 0; i < 60; ++i) jitter.push_back(i % 2 ? 1.0 / 60 + 0.0015 : 1.0 / 60 - 0.0015);
+    const std::vector<Case> cases = {
+        {"30 Hz", std::vector<double>(30, 1.0 / 30), 60},
+        {"60 Hz", std::vector<double>(60, 1.0 / 60), 60},
+        {"60 Hz in whole microseconds", std::vector<double>(60, 0.016666), 60},
+        {"120 Hz", std::vector<double>(120, 1.0 / 120), 60},
+        {"144 Hz", std::vector<double>(144, 1.0 / 144), 60},
+        {"60 Hz with jitter", jitter, 60},
+        {"a stall makes up a quarter second at most", {3.0}, 15},
+    };
+    for (const Case& c : cases) {
+        engine::resetEngineState();
+        director().setFrameSize(960, 640);
+        engine::Scene* scene = startEmptyScene();
+        Node* node = Node::create();
+        scene->addChild(node);
+        std::vector<float> updates;
+        node->scheduleUpdate([&](float dt) { updates.push_back(dt); });
+        const std::uint64_t before = director().stepCount();
+        for (double t : c.frameTimes) director().runFrame(t);
+        EXPECT_EQ(director().stepCount() - before, c.steps) << c.display;
+        EXPECT_EQ(updates.size(), c.steps) << c.display;
+        for (float dt : updates) ASSERT_EQ(dt, kFrame) << c.display;
+        EXPECT_EQ(director().frameCount(), c.frameTimes.size() + 1) << c.display;
+    }
+}
+
+TEST_F(CoreTest, AFastDisplayDrawsBetweenStepsAndStampedInputGoesInBeforeItsStep) {
+    engine::Scene* scene = startEmptyScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    std::vector<std::string> order;
+    node->scheduleUpdate(
+        [&](float) { order.push_back("step " + std::to_string(director().stepCount())); });
+    director().setStepStartHook(
+        [&] { order.push_back("input " + std::to_string(director().stepCount())); });
+    engine::NullRenderer renderer;
+    director().setRenderer(&renderer);
+    for (int i = 0; i < 4; ++i) director().runFrame(1.0 / 120);
+    EXPECT_EQ(order, (std::vector<std::string>{"input 1", "step 2", "input 2", "step 3"}));
+    EXPECT_EQ(renderer.framesDrawn(), 4u);
+
+    // Paused steps run the hook but do not count: the game does not move.
+    order.clear();
+    director().pause();
+    director().runFrame(1.0 / 60);
+    director().resume();
+    director().runFrame(1.0 / 60);
+    EXPECT_EQ(order, (std::vector<std::string>{"input 3", "input 3", "step 4"}));
+    director().setStepStartHook(nullptr);
+}
+
 }  // namespace
 }  // namespace core

@@ -52,7 +52,7 @@ JNIEXPORT void JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeRender(JNIEnv*
                                                                          jfloat dt) {
     auto& director = engine::Director::instance();
     if (!director.getRenderer()) director.setRenderer(&fallbackRenderer());
-    director.mainLoop(dt);
+    director.runFrame(dt);
 }
 
 JNIEXPORT void JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeTouchesBegin(JNIEnv*, jclass,

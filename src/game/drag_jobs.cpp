@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "engine/actions.h"
@@ -14,12 +15,21 @@ constexpr float kTireSnapRadius = 30;
 constexpr float kGasSnapRadius = 20;
 constexpr float kWiperSnapRadius = 48;
 
-// The fillers sit above the screen's top edge and rise with the car.
-constexpr float kFillerBaseY = 646;
+// The centre of the filler's ring as the car shows it, at rest; it rises with the car. The
+// can hangs from the top edge by its centre, the top of the can as drawn (its spout), and
+// fills when that point comes within the snap radius of the ring's centre. It is never pushed
+// above the screen's top edge or, with the car up, above the ring: a can dragged up against
+// the top edge stops level with the filler, however it was taken, and fills as it slides over
+// the ring. At this height even a can taken by its spout reaches the raised ring.
+constexpr float kFillerBaseY = 627;
 constexpr float kFirstSideFillerX = 284;
 constexpr float kSecondSideFillerX = 838;
 // The can stays in the strip along the top: its centre never goes below H - h / 2.2.
 constexpr float kGasCanStripDivisor = 2.2f;
+const char* const kFuelHintFrame = "SP_FuelHint.png";
+// The hint's arrow ends this far under the gauge strip: it points up at the ring without
+// running in between the gauge and its percentage.
+constexpr float kFuelHintGapUnderHud = 6;
 constexpr int kMaxGasFills = 2;
 const char* const kGasGlowingImage = "SP_GasGlowing.png";
 const char* const kSecondCanImage = "imSPGas.png";
@@ -51,6 +61,23 @@ engine::Vec2 QRN_SingleInGame::tireTarget() const {
 engine::Vec2 QRN_SingleInGame::fillerTarget() const {
     return engine::Vec2(bFlippedSide ? kSecondSideFillerX : kFirstSideFillerX,
                         kFillerBaseY + car->getLiftValueOfCar());
+}
+
+void QRN_SingleInGame::addFuelHint() {
+    fuelHint = pitcrew::spriteFromFrame(kFuelHintFrame);
+    fuelHint->setVisible(false);
+    addChild(fuelHint, 0);
+}
+
+void QRN_SingleInGame::placeFuelHint() {
+    // Shown while a can waits to be brought: not while it fills, not after the last fill,
+    // and not in a drill without a can.
+    const QRN_PitTask* can = nullptr;
+    for (const auto& task : tasksArray)
+        if (task->taskType == kPitTaskGas) can = task.get();
+    fuelHint->setVisible(bPitStarted && can && !can->isDone());
+    const float tip = hud->gasCanIcon->boundingBox().minY() - kFuelHintGapUnderHud;
+    fuelHint->setPosition(fillerTarget().x, tip - fuelHint->getContentSize().height / 2);
 }
 
 engine::Vec2 QRN_SingleInGame::wiperTarget() {
@@ -105,6 +132,8 @@ void QRN_SingleInGame::doMoveGasToPoint(QRN_PitTask* can, const engine::Vec2& ca
     can->setPosition(candidate);
     const float lowest = winSize.height - can->getContentSize().height / kGasCanStripDivisor;
     if (can->getPositionY() < lowest) can->setPositionY(lowest);
+    const float highest = std::max(winSize.height, fillerTarget().y);
+    if (can->getPositionY() > highest) can->setPositionY(highest);
     engine::log("target : %f , %f", can->getPositionX(), can->getPositionY());
     if (!near(can->getPosition(), fillerTarget(), kGasSnapRadius)) return;
 
@@ -112,6 +141,7 @@ void QRN_SingleInGame::doMoveGasToPoint(QRN_PitTask* can, const engine::Vec2& ca
     can->taskState = kTaskStateDone;
     can->bSelected = false;
     pitcrew::showImageFile(can, kGasGlowingImage);
+    placeFuelHint();
     if (gasFillsDone <= kMaxGasFills) {
         hud->setGasBarScale();
         bFillGas = true;
@@ -146,6 +176,7 @@ void QRN_SingleInGame::fillGas(float dt) {
             task->setPosition(task->homePosition);
         }
         hud->switchGasCan();
+        placeFuelHint();
     }
     checkToFlipOrShowDropJack();
 }

@@ -16,6 +16,7 @@ void QRN_SingleInGame::displayResults() {
     loosenButton->setVisible(false);
     tightenButton->setVisible(false);
     hud->setGaugeVisible(false);
+    fuelHint->setVisible(false);
 
     if (!bTutorial) return displaySummary();
     showTutorialCard(kTutorialDoneCard);

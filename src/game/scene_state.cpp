@@ -115,6 +115,7 @@ void QRN_SingleInGame::describeState(json& out) const {
                 {"gaugeVisible", hud->gasBar->isVisible()}};
 
     g["fillerTarget"] = point(fillerTarget());
+    g["fuelHint"] = box(fuelHint);
     g["tireTarget"] = point(tireTarget());
     g["wiperTarget"] = point(wiperTarget());
     // The handle pumps between these heights; only downward finger travel counts.

@@ -193,6 +193,7 @@ void QRN_SingleInGame::doFlipAllObjects() {
     engine::TextureCache::instance().removeUnusedTextures();
     bDropJackPressed = false;
     resetAllTasksPosition();
+    placeFuelHint();
 }
 
 void QRN_SingleInGame::resetAllTasksPosition() {

@@ -161,6 +161,8 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     engine::Sprite* loosenButton = nullptr;
     engine::Sprite* tightenButton = nullptr;
     engine::Sprite* switchGunHint = nullptr;
+    // The FUEL arrow under the filler of the side being worked.
+    engine::Sprite* fuelHint = nullptr;
     engine::Sprite* countdownSprite = nullptr;
     engine::RefPtr<engine::Layer> windshieldLayer;
     engine::Sprite* windshieldDirt = nullptr;
@@ -192,5 +194,9 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     bool tutorialBlocks(const QRN_PitTask* task) const;
     // Every lug nut back on its ring, raised with the wheel.
     void raiseNutsWithWheel();
+    void addFuelHint();
+    // Puts the FUEL arrow under this side's filler and shows it while a can waits (called
+    // whenever the side or the can's state changes).
+    void placeFuelHint();
     void leaveTutorialForNormalGame(const engine::Vec2& point);
 };

@@ -152,6 +152,8 @@ void QRN_SingleInGame::initUI() {
         startCountdown();
     }
 
+    addFuelHint();
+
     windshieldLayer = engine::Layer::create();
     windshieldDirt = pitcrew::spriteFromFile(kWindshieldDirtImage);
     windshieldDirt->setPosition(winSize.width / 2, winSize.height * kWindshieldDirtHeightShare);
@@ -222,6 +224,7 @@ void QRN_SingleInGame::initTasks() {
             break;
     }
     setPitStart();
+    placeFuelHint();
     if (bTutorial) {
         showTutorialCard(kTutorialGasCard);
         tutorialStep = kPitTaskGas;

@@ -34,11 +34,7 @@ TEST(GameSide, WheelComesOffWhenTheLastOfLiftAndNutsIsDoneAndFuelIsNotNeeded) {
 TEST(GameSide, CanHeldThroughTheFlipStaysInTheHand) {
     GameScenario s;
     ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
-    ASSERT_NO_FATAL_FAILURE(s.pumpJackToTop());
-    s.workAllNuts();
-    ASSERT_NO_FATAL_FAILURE(s.fitNewTire());
-    ASSERT_NO_FATAL_FAILURE(s.setAirgun(true));
-    s.workAllNuts();
+    ASSERT_NO_FATAL_FAILURE(s.changeWheel());
 
     QRN_PitTask* can = s.task(kPitTaskGas);
     const engine::Vec2 finger = s.grabPoint(can);

@@ -27,6 +27,14 @@ constexpr int kMaxPumps = 40;
 constexpr float kPumpStroke = 200;
 constexpr int kPumpSteps = 10;
 constexpr float kScreenMargin = 4;
+constexpr int kDragSteps = 24;
+
+// A player's finger can only touch the screen.
+void expectOnScreen(const engine::Vec2& p) {
+    const engine::Size win = engine::Director::instance().getWinSize();
+    EXPECT_TRUE(p.x >= 0 && p.x < win.width && p.y >= 0 && p.y < win.height)
+        << "no finger touches (" << p.x << ", " << p.y << "): it is off the screen";
+}
 }  // namespace
 
 GameWorld::GameWorld() {
@@ -125,6 +133,7 @@ void GameScenario::untilPlayable() {
 
 void GameScenario::send(int phase, int id, const engine::Vec2& p) {
     engine::Director& director = engine::Director::instance();
+    expectOnScreen(p);
     const engine::Vec2 view = director.convertToView(p);
     const std::vector<engine::TouchPoint> points = {{id, view.x, view.y}};
     switch (phase) {
@@ -161,6 +170,7 @@ void GameScenario::moveAll(const std::vector<std::pair<int, engine::Vec2>>& poin
     engine::Director& director = engine::Director::instance();
     std::vector<engine::TouchPoint> view;
     for (const auto& [id, p] : points) {
+        expectOnScreen(p);
         const engine::Vec2 v = director.convertToView(p);
         view.push_back({id, v.x, v.y});
     }
@@ -208,9 +218,17 @@ QRN_PitTask* GameScenario::nut(int index) const {
     return nullptr;
 }
 
+engine::Vec2 GameScenario::pointOnCan(float depth) const {
+    return task(kPitTaskGas)->getPosition() - engine::Vec2(0, depth);
+}
+
+void GameScenario::bringCanToRing(const engine::Vec2& grab) {
+    const engine::Vec2 ring = game().fillerTarget();
+    drag(grab, engine::Vec2(ring.x, std::min(ring.y, kTopRow)), kDragSteps);
+}
+
 void GameScenario::fillGas() {
-    QRN_PitTask* can = task(kPitTaskGas);
-    dragTaskTo(can, game().fillerTarget());
+    bringCanToRing(pointOnCan(kCanMiddle));
     ASSERT_TRUE(game().bFillGas) << "the can did not reach the filler";
     for (int i = 0; i < kMaxFillFrames && game().bFillGas; ++i) frames(1);
     ASSERT_FALSE(game().bFillGas) << "the fill never ended";
@@ -274,16 +292,20 @@ void GameScenario::wipeWindshield() {
     ASSERT_TRUE(game().bWindshieldDone) << "the wiper did not reach its target";
 }
 
-void GameScenario::playFirstSide() {
-    ASSERT_NO_FATAL_FAILURE(untilPlayable());
-    frames(30);
-    firstTouchFrame = frameCount();
-    ASSERT_NO_FATAL_FAILURE(fillGas());
+void GameScenario::changeWheel() {
     ASSERT_NO_FATAL_FAILURE(pumpJackToTop());
     workAllNuts();
     ASSERT_NO_FATAL_FAILURE(fitNewTire());
     ASSERT_NO_FATAL_FAILURE(setAirgun(true));
     workAllNuts();
+}
+
+void GameScenario::playFirstSide() {
+    ASSERT_NO_FATAL_FAILURE(untilPlayable());
+    frames(30);
+    firstTouchFrame = frameCount();
+    ASSERT_NO_FATAL_FAILURE(fillGas());
+    ASSERT_NO_FATAL_FAILURE(changeWheel());
 
     bytesBeforeFlip = engine::TextureCache::instance().residentBytes();
     firstDropFrame = frameCount();
@@ -308,12 +330,8 @@ void GameScenario::playGuidedFirstSide() {
 
 void GameScenario::playSecondSideUntilWindshield() {
     ASSERT_NO_FATAL_FAILURE(setAirgun(false));
-    ASSERT_NO_FATAL_FAILURE(pumpJackToTop());
-    workAllNuts();
-    ASSERT_NO_FATAL_FAILURE(fitNewTire());
-    ASSERT_NO_FATAL_FAILURE(setAirgun(true));
-    workAllNuts();
-    ASSERT_NO_FATAL_FAILURE(fillGas());
+    ASSERT_NO_FATAL_FAILURE(changeWheel());
+    ASSERT_NO_FATAL_FAILURE(fillGas());  // with the car up
 }
 
 void GameScenario::playWholeStop() {

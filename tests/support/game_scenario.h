@@ -69,7 +69,8 @@ class GameScenario {
     std::uint64_t playableFrame() const { return playableFrame_; }
     std::uint64_t frameCount() const;
 
-    // --- fingers, in design units; each event is followed by one frame
+    // --- fingers, in design units, on the screen (a touch off it fails the test); each event
+    // is followed by one frame
     void down(int id, const engine::Vec2& p);
     void move(int id, const engine::Vec2& p);
     void up(int id, const engine::Vec2& p);
@@ -81,6 +82,15 @@ class GameScenario {
     void drag(const engine::Vec2& from, const engine::Vec2& to, int steps, int id = 0);
     // A point of the object, on screen, where a finger can take hold of it.
     engine::Vec2 grabPoint(const QRN_PitTask* task) const;
+    // A point of the gas can as drawn: it hangs below its centre (the top of the can),
+    // `depth` units down.
+    static constexpr float kCanSpout = 6, kCanMiddle = 65, kCanBottom = 120;
+    engine::Vec2 pointOnCan(float depth) const;
+    // The highest row a finger reaches.
+    static constexpr float kTopRow = 639;
+    // Takes the can at `grab` and carries that point onto the filler's ring, or as near as a
+    // finger gets to it (the top row), then lets go.
+    void bringCanToRing(const engine::Vec2& grab);
     // Drags the object by its grab point so that its centre would end on `target`.
     void dragTaskTo(const QRN_PitTask* task, const engine::Vec2& target, int steps = 24,
                     bool release = true, int id = 0);
@@ -90,6 +100,7 @@ class GameScenario {
     QRN_PitTask* nut(int index) const;
 
     // --- whole jobs, each played through touches and waited out
+    // The can by its middle, carried onto the ring, and the fill waited out.
     void fillGas();
     void pumpJackToTop();
     void setAirgun(bool tighten);
@@ -98,6 +109,9 @@ class GameScenario {
     void pressDropJack();
     void waitForFlip();
     void wipeWindshield();
+    // The car up, the five nuts off, the new tire on, the five nuts tight (the airgun set to
+    // loosen at the start).
+    void changeWheel();
     // Both sides as a player would, up to (and including) the second drop-jack press. The
     // frame counts of the marks are kept.
     void playFirstSide();

@@ -102,29 +102,17 @@ void glass(cairo_t* cr, double y0, double y1) {
     fillVertical(cr, y0, y1, {0.45, 0.58, 0.7, 1}, {0.12, 0.17, 0.25, 1});
 }
 
-void fillerCap(cairo_t* cr, double x, bool mirrored) {
-    // The neck lifts the cap to the top edge of the screen, where the gas can plugs in.
-    cairo_rectangle(cr, x - 11, 28, 22, kBeltY + 4 - 28);
-    fillVertical(cr, 28, kBeltY + 4, kSteel, darker(kSteel, 0.4));
-    circlePath(cr, x, 26, 23);
+void fillerCap(cairo_t* cr, double x) {
+    // The neck lifts the cap to the top edge of the screen, where the gas can plugs in. The
+    // FUEL arrow under it is a picture of its own: the game shows it only while a can waits.
+    const double capY = car::pictureY(car::kFillerRingY);
+    cairo_rectangle(cr, x - 11, capY + 2, 22, kBeltY + 4 - capY - 2);
+    fillVertical(cr, capY + 2, kBeltY + 4, kSteel, darker(kSteel, 0.4));
+    circlePath(cr, x, capY, car::kFillerRingRadius);
     strokeKeep(cr, 4, kInk);
     fillPath(cr, kAmber);
-    circlePath(cr, x, 26, 12);
+    circlePath(cr, x, capY, car::kFillerHoleRadius);
     fillPath(cr, kInk);
-    // An arrow up the neck to the screen's top edge, and the word beside it: when the jack
-    // lifts the car the cap rises off the screen, and the arrow, riding up with the body,
-    // still points at where the can goes.
-    cairo_move_to(cr, x, 50);
-    cairo_line_to(cr, x + 26, 80);
-    cairo_line_to(cr, x + 11, 80);
-    cairo_line_to(cr, x + 11, kBeltY + 84);
-    cairo_line_to(cr, x - 11, kBeltY + 84);
-    cairo_line_to(cr, x - 11, 80);
-    cairo_line_to(cr, x - 26, 80);
-    cairo_close_path(cr);
-    strokeKeep(cr, 4, kInk);
-    fillPath(cr, kAmber);
-    textMaybeMirrored(cr, "FUEL", x, kBeltY + 108, captionStyle(30, kAmber), mirrored);
 }
 
 void rearShellPath(cairo_t* cr, double w) {
@@ -216,7 +204,7 @@ void paintRear(cairo_t* cr, double w, CarSide side) {
     strokeKeep(cr, 2, kInk);
     fillPath(cr, kStop);
 
-    fillerCap(cr, fillerX, second);
+    fillerCap(cr, fillerX);
 }
 
 }  // namespace

@@ -164,19 +164,20 @@ void gunInFinalPose(cairo_t* cr, double w, double h) {
 
 void gasCan(cairo_t* cr, double w, double h, const Rgba& paint, const std::string& label) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    // Spout pointing up: it goes into the filler at the top of the screen.
-    cairo_move_to(cr, w * 0.2, h * 0.28);
-    cairo_line_to(cr, w * 0.16, h * 0.04);
-    cairo_line_to(cr, w * 0.34, h * 0.04);
-    cairo_line_to(cr, w * 0.4, h * 0.28);
+    // Spout up in the middle of the top: it goes into the filler's ring when the can's top
+    // meets the filler at the top edge of the screen.
+    cairo_move_to(cr, w * 0.36, h * 0.28);
+    cairo_line_to(cr, w * 0.4, h * 0.04);
+    cairo_line_to(cr, w * 0.6, h * 0.04);
+    cairo_line_to(cr, w * 0.64, h * 0.28);
     cairo_close_path(cr);
     strokeKeep(cr, 3, kInk);
     fillPath(cr, {0.95, 0.8, 0.1, 1});
     // Handle.
-    roundedRectPath(cr, w * 0.5, h * 0.12, w * 0.38, h * 0.2, w * 0.08);
+    roundedRectPath(cr, w * 0.68, h * 0.1, w * 0.24, h * 0.22, w * 0.06);
     strokeKeep(cr, 3, kInk);
     fillPath(cr, darker(paint, 0.3));
-    roundedRectPath(cr, w * 0.58, h * 0.17, w * 0.22, h * 0.08, w * 0.03);
+    roundedRectPath(cr, w * 0.73, h * 0.15, w * 0.14, h * 0.1, w * 0.03);
     fillPath(cr, kInk);
     // Body.
     roundedRectPath(cr, w * 0.06, h * 0.26, w * 0.88, h * 0.71, w * 0.1);
@@ -316,6 +317,24 @@ Painter gasCanArt(GasCanLook look) {
                 break;
         }
         cairo_restore(cr);
+    };
+}
+
+Painter fuelHintArt() {
+    return [](cairo_t* cr, double w, double h) {
+        // An arrow up to the filler, its point at the picture's top, and the word under it.
+        const double x = w / 2, headBottom = 33, shaftBottom = h - 46;
+        cairo_move_to(cr, x, 3);
+        cairo_line_to(cr, x + 26, headBottom);
+        cairo_line_to(cr, x + 11, headBottom);
+        cairo_line_to(cr, x + 11, shaftBottom);
+        cairo_line_to(cr, x - 11, shaftBottom);
+        cairo_line_to(cr, x - 11, headBottom);
+        cairo_line_to(cr, x - 26, headBottom);
+        cairo_close_path(cr);
+        strokeKeep(cr, 4, kInk);
+        fillPath(cr, kAmber);
+        drawText(cr, "FUEL", x, h - 20, captionStyle(30, kAmber));
     };
 }
 

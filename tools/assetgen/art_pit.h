@@ -28,6 +28,9 @@ Painter gunModeButtonArt(GunMode mode, bool current);
 enum class GasCanLook { Full, Glowing, SecondFill };
 Painter gasCanArt(GasCanLook look);
 
+// The FUEL arrow the game stands under the filler of the side being worked.
+Painter fuelHintArt();
+
 Painter dropJackArt();
 
 // Squeegee with its handle on the right; `mirrored` draws the whole picture flipped.

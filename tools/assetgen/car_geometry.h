@@ -37,7 +37,11 @@ constexpr double pictureY(double sceneY) {
 // Where the jobs happen, in scene coordinates.
 constexpr double kFillerFirstSideX = 284;
 constexpr double kFillerSecondSideX = 838;
-constexpr double kFillerY = 646;
+// The ring's centre at rest: the game fills when the can's top (its centre) comes within 20 of
+// it, and lets the can rise to it, not above, when the car is up.
+constexpr double kFillerRingY = 627;
+constexpr double kFillerRingRadius = 23;
+constexpr double kFillerHoleRadius = 12;
 
 // Wheel hub in the rear pictures.
 constexpr double kHubFirstSideX = kHalfWidth / 2.0 + 50;

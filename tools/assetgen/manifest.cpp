@@ -165,6 +165,7 @@ SheetContent pitToolsSheet() {
                 pic("SP_LugNutRed1.png", 34, 34, lugNutArt(NutLook::WrongTool)),
                 pic("SP_LugNutGreen1.png", 34, 34, lugNutArt(NutLook::Tightened)),
                 pic("SP_DropJack.png", 170, 110, dropJackArt()),
+                pic("SP_FuelHint.png", 100, 140, fuelHintArt()),
                 pic("SP_LugGun.png", 140, 280, lugGunArt()),
             },
             ""};

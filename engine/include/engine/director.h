@@ -70,12 +70,30 @@ class Director {
     bool isEnded() const { return ended_; }
 
     // --- the frame ---------------------------------------------------------------
-    // One frame: pending scene swap, queued game-thread work, scheduler, actions, drawing,
-    // autorelease drain, settings flush. `dt` in seconds.
+    // The game advances only in whole steps of the frame interval, whatever the display does,
+    // so a game is the same function of its input on every device. A step: pending scene
+    // swap, queued game-thread work, then (unless paused) scheduler and actions.
+
+    // The most real time a frame may make up for: a stall runs at most this many steps'
+    // worth at once instead of flinging the game forward.
+    static constexpr double kMaxCatchUp = 0.25;
+    // One display frame of a host with a real clock: the real time since the previous frame
+    // joins the step accumulator (which never holds more than kMaxCatchUp), every whole step
+    // now due runs (none when none is due: a fast display draws the last step again), then
+    // the frame is drawn, the autorelease pool drained and the settings flushed. Touches,
+    // pauses and resumes that the host delivered before this call act before its first step.
+    void runFrame(double elapsedSeconds);
+    // One step of exactly `dt` and a drawing: the fixed-step hosts (headless) and tests.
     void mainLoop(float dt);
+    // Display frames run (runFrame and mainLoop calls).
     std::uint64_t frameCount() const { return frames_; }
-    // Total of the dt values given to mainLoop while not paused.
+    // Steps that advanced the game (not paused).
+    std::uint64_t stepCount() const { return steps_; }
+    // Total of the step times while not paused.
     double simulatedTime() const { return simulated_; }
+    // Runs at the start of every step, after the scene swap and before the schedules: input
+    // stamped with a step (a replay being played) is delivered here. One hook; null clears it.
+    void setStepStartHook(std::function<void()> hook) { stepStartHook_ = std::move(hook); }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     // Draws the running scene into any renderer (for example an off-screen one for a shot),
@@ -109,6 +127,8 @@ class Director {
     Director() = default;
     void swapScene();
     void drainGameThreadQueue();
+    void step(float dt);
+    void finishFrame();
 
     Size frameSize_;   // none until the host says
     Size designSize_;  // none: the frame's
@@ -117,8 +137,10 @@ class Director {
     double interval_ = 1.0 / 60;
     RefPtr<Scene> running_, pending_;
     bool paused_ = false, ended_ = false;
-    std::uint64_t frames_ = 0;
+    std::uint64_t frames_ = 0, steps_ = 0;
     double simulated_ = 0;
+    double accumulated_ = 0;  // real time not yet stepped
+    std::function<void()> stepStartHook_;
     Renderer* renderer_ = nullptr;
     QuadBatcher batcher_;
     Scheduler scheduler_;

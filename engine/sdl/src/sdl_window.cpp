@@ -162,7 +162,7 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
         const Clock::time_point due = pacer.frameDue();
         const auto dueNs =
             std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch());
-        director.mainLoop(float(clock_.tick(std::uint64_t(dueNs.count()))));
+        director.runFrame(clock_.tick(std::uint64_t(dueNs.count())));
         if (frameDrawn) frameDrawn(*this);
         FrameTiming timing;
         timing.start = since(start);

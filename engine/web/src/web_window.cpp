@@ -103,7 +103,7 @@ void WebWindow::frame() {
     SDL_Event event;
     while (!director.isEnded() && SDL_PollEvent(&event)) handle(event);
     if (!director.isEnded()) {
-        director.mainLoop(float(clock_.tick(nowMicroseconds())));
+        director.runFrame(clock_.tick(nowMicroseconds()));
         ++frames_.turns;
         if (renderer_->lastFrameDrawn()) {
             SDL_RenderPresent(sdlRenderer_);
