@@ -8,8 +8,8 @@
 #include "asset_check.h"
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
+#include "child_process.h"
 #include "engine/file_utils.h"
-#include "harness/child_process.h"
 #include "harness/game_session.h"
 #include "harness/stopwatch.h"
 
@@ -19,11 +19,10 @@ namespace {
 // Runs the host once; the seconds from spawning it to its exit, or a negative number.
 double spawnOnce(const std::string& settings) {
     bench::Stopwatch watch;
-    bench::ChildProcess host({PITCREW_BENCH_HOST, "--headless", "--frames", "1", "--settings",
-                              settings, "--log", "/dev/null"},
-                             {});
-    if (!host.started()) return -1;
-    const int code = host.wait();
+    ChildProcess host({PITCREW_BENCH_HOST, "--headless", "--frames", "1", "--settings", settings,
+                       "--log", "/dev/null"},
+                      {}, "", ChildStreams::Discarded);
+    const int code = host.finish();
     const double seconds = watch.seconds();
     return code == 0 ? seconds : -1;
 }

@@ -12,7 +12,7 @@
 
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
-#include "harness/child_process.h"
+#include "child_process.h"
 #include "harness/frame_log_reader.h"
 
 namespace cases {
@@ -22,8 +22,8 @@ namespace {
 // The game in a real window, as a player starts it: SDL picks its renderer (OpenGL where
 // there is one; under Xvfb that is Mesa's software OpenGL). Every figure comes from the
 // game's own frame log and from the kernel's count of the process's CPU time.
-const std::vector<std::string> kWindowEnvironment = {"SDL_VIDEODRIVER=x11",
-                                                     "SDL_AUDIODRIVER=dummy"};
+const ChildEnvironment kWindowEnvironment({{"SDL_VIDEODRIVER", "x11"},
+                                           {"SDL_AUDIODRIVER", "dummy"}});
 constexpr const char* kGameScreen = "QRN_SingleInGame";
 constexpr const char* kLoadingScreen = "QRN_Loading";
 constexpr const char* kMenuScreen = "QRN_MainMenuOrvek";
@@ -63,13 +63,14 @@ bool setWindowMapped(pid_t game, bool mapped) {
     const bool haveId = std::fgets(id, sizeof id, found) != nullptr;
     pclose(found);
     if (!haveId) return false;
-    bench::ChildProcess tool(
-        {kXdotool, mapped ? "windowmap" : "windowunmap", std::to_string(std::atol(id))}, {});
-    return tool.wait() == 0;
+    ChildProcess tool(
+        {kXdotool, mapped ? "windowmap" : "windowunmap", std::to_string(std::atol(id))}, {}, "",
+        ChildStreams::Discarded);
+    return tool.finish() == 0;
 }
 
 // A share of one core each second, over `seconds`; the total share in `total`.
-std::vector<double> coreShares(const bench::ChildProcess& game, int seconds, double* total) {
+std::vector<double> coreShares(const ChildProcess& game, int seconds, double* total) {
     std::vector<double> shares;
     const double startCpu = game.cpuSeconds();
     double cpu = startCpu;
@@ -125,9 +126,9 @@ void windowPlayedStop(benchmark::State& state) {
             return;
         }
         const std::string dir = scratchDir("window-stop");
-        bench::ChildProcess game(gameArgs(dir, {"--autoplay", "1", "--in-window"}),
-                                 kWindowEnvironment);
-        const int code = game.wait();
+        ChildProcess game(gameArgs(dir, {"--autoplay", "1", "--in-window"}), kWindowEnvironment, "",
+                          ChildStreams::Discarded);
+        const int code = game.finish();
         const std::vector<bench::LoggedFrame> frames = bench::readFrameLog(dir + "/frames.txt");
         std::filesystem::remove_all(dir);
         if (code != 0 || frames.empty()) {
@@ -189,7 +190,7 @@ void windowMainMenuIdle(benchmark::State& state) {
             break;
         }
         const std::string dir = scratchDir("window-menu");
-        bench::ChildProcess game(gameArgs(dir, {}), kWindowEnvironment);
+        ChildProcess game(gameArgs(dir, {}), kWindowEnvironment, "", ChildStreams::Discarded);
         std::this_thread::sleep_for(kUntilMenu);
         double total = 0;
         const std::vector<double> shares = coreShares(game, kMenuSeconds, &total);
@@ -229,7 +230,7 @@ void windowInBackground(benchmark::State& state) {
             break;
         }
         const std::string dir = scratchDir("window-background");
-        bench::ChildProcess game(gameArgs(dir, {}), kWindowEnvironment);
+        ChildProcess game(gameArgs(dir, {}), kWindowEnvironment, "", ChildStreams::Discarded);
         std::this_thread::sleep_for(kUntilMenu);
         const bool hidden = setWindowMapped(game.pid(), false);
         std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -15,7 +15,7 @@
 
 #include "cases/cases.h"
 #include "cases/report_helpers.h"
-#include "harness/child_process.h"
+#include "child_process.h"
 
 namespace cases {
 
@@ -71,13 +71,13 @@ void windowFirstFrame(benchmark::State& state) {
         return;
     }
     const int display = freeDisplay();
-    bench::ChildProcess server(
+    ChildProcess server(
         {kXvfb, ":" + std::to_string(display), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-        {});
+        {}, "", ChildStreams::Discarded);
     const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(display);
     for (int i = 0; i < 500 && !fs::exists(socket); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!server.started() || !fs::exists(socket)) {
+    if (!fs::exists(socket)) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
@@ -85,18 +85,19 @@ void windowFirstFrame(benchmark::State& state) {
         fs::temp_directory_path() / ("pitcrew-bench-window-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string logPath = (dir / "log.txt").string();
-    const std::vector<std::string> environment = {"DISPLAY=:" + std::to_string(display),
-                                                  "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    const ChildEnvironment environment({{"DISPLAY", ":" + std::to_string(display)},
+                                        {"SDL_VIDEODRIVER", "x11"},
+                                        {"SDL_AUDIODRIVER", "dummy"}});
     // Each start's total and its parts: to the program's own code (loading its libraries),
     // opening the display, making the window and renderer, and the first frame itself.
     std::vector<double> totals, toMain, toDisplay, toRenderer, firstFrame;
     const auto startOnce = [&](bool keep) {
         fs::remove(logPath);
         const double began = monotonicNow();
-        bench::ChildProcess game({PITCREW_BENCH_HOST, "--window-shot", (dir / "shot.png").string(),
-                                  "--settings", (dir / "settings.json").string(), "--log", logPath},
-                                 environment);
-        if (!game.started() || game.wait() != 0) return false;
+        ChildProcess game({PITCREW_BENCH_HOST, "--window-shot", (dir / "shot.png").string(),
+                           "--settings", (dir / "settings.json").string(), "--log", logPath},
+                          environment, "", ChildStreams::Discarded);
+        if (game.finish() != 0) return false;
         const StartMoments m = startMoments(logPath);
         if (m.shown < 0) return false;
         if (keep) {

@@ -153,11 +153,14 @@ void Settings::save() {
     } else if (writerRunning_) {
         handedOver_ = lastEdit_;  // the running pass takes these next
     }
+    // Without threads the pass above has already run: its save is told this frame.
+    const bool saved = takeNewSaves();
     std::vector<std::string> lines = std::move(reports_);
     reports_.clear();
     lock.unlock();
     for (const std::string& line : lines) log("%s", line.c_str());
     if (changed && storedChangeListener_) storedChangeListener_();
+    if (saved && savedListener_) savedListener_();
 }
 
 bool Settings::flush() {
@@ -174,11 +177,13 @@ bool Settings::flush() {
     }
     const bool changed = takeWrittenResults();
     const bool ok = written_ == lastEdit_;
+    const bool saved = takeNewSaves();
     std::vector<std::string> lines = std::move(reports_);
     reports_.clear();
     lock.unlock();
     for (const std::string& line : lines) log("%s", line.c_str());
     if (changed && storedChangeListener_) storedChangeListener_();
+    if (saved && savedListener_) savedListener_();
     return ok;
 }
 
@@ -265,6 +270,7 @@ void Settings::writerLoop() {
             break;
         }
         written_ = target;
+        ++savesOnDisk_;
         lastStored_ = std::move(pass.table);
         storedFresh_ = true;
         lastPassFailed_ = false;
@@ -331,6 +337,21 @@ bool Settings::takeWrittenResults() {
 
 void Settings::setStoredChangeListener(std::function<void()> listener) {
     storedChangeListener_ = std::move(listener);
+}
+
+bool Settings::takeNewSaves() {
+    const bool fresh = savesOnDisk_ != savesTold_;
+    savesTold_ = savesOnDisk_;
+    return fresh;
+}
+
+void Settings::setSavedListener(std::function<void()> listener) {
+    savedListener_ = std::move(listener);
+}
+
+std::uint64_t Settings::savesOnDisk() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return savesOnDisk_;
 }
 
 }  // namespace engine

@@ -332,5 +332,34 @@ TEST_F(SettingsTest, SavesInTheBackgroundKeepTheirOrder) {
     EXPECT_EQ(store().getString("last"), "299");
 }
 
+// A host that copies the file elsewhere hears of every save once it is on disk, and of
+// nothing else: not of a frame with nothing to write, not of a write that failed.
+TEST_F(SettingsTest, TheOwnerHearsOfEachSaveOnceItIsOnDisk) {
+    int told = 0;
+    std::uintmax_t sizeWhenTold = 0;
+    store().setSavedListener([&] {
+        ++told;
+        sizeWhenTold = fs::file_size(path_);
+    });
+    const std::uint64_t before = store().savesOnDisk();
+    store().setString("userName", "Ana");
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(sizeWhenTold, fs::file_size(path_));
+    EXPECT_EQ(store().savesOnDisk(), before + 1);
+    store().save();
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(told, 1);
+
+    writeText(dir_ + "/blocker", "");
+    store().open(dir_ + "/blocker/settings.json");
+    store().setString("userName", "Bo");
+    LogCapture log;
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(store().savesOnDisk(), before + 1);
+    store().setSavedListener(nullptr);
+}
+
 }  // namespace
 }  // namespace res

@@ -2,7 +2,6 @@
 // the saves in the browser's storage and tells it when it goes out of sight; this file
 // starts the game on the page's canvas and gives the page its few entry points.
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -32,36 +31,21 @@ constexpr const char* kSettingsPath = "/persist/settings.json";
 
 std::unique_ptr<engine::WebWindow> theWindow;
 
-// The settings store writes a new file and renames it over the old one, so every save shows
-// as a new inode: the page copies the folder to the browser's storage then.
-struct FileMark {
-    ino_t inode = 0;
-    off_t size = -1;
-    bool operator!=(const FileMark& o) const { return inode != o.inode || size != o.size; }
-};
-
-FileMark markOf(const char* path) {
-    struct stat st {};
-    if (::stat(path, &st) != 0) return {};
-    return {st.st_ino, st.st_size};
-}
-
 void frameDrawn() {
     static bool first = true;
-    static FileMark settingsMark = markOf(kSettingsPath);
     if (first) {
         first = false;
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
     }
-    const FileMark now = markOf(kSettingsPath);
-    if (now != settingsMark) {
-        settingsMark = now;
-        EM_ASM({
-            if (Module.onSettingsWritten) Module.onSettingsWritten();
-        });
-    }
+}
+
+// Each save on disk is copied to the browser's storage by the page.
+void settingsSaved() {
+    EM_ASM({
+        if (Module.onSettingsWritten) Module.onSettingsWritten();
+    });
 }
 
 void gameEnded() {
@@ -138,6 +122,7 @@ int main() {
     engine::installSdlResourceHooks();
     engine::FileUtils::instance().setAssetRoot(kAssetDir);
     engine::Settings::instance().open(kSettingsPath);
+    engine::Settings::instance().setSavedListener(settingsSaved);
     engine::setUrlOpener(openInNewTab);
     // The browser starts sound only after a touch; until the page resumes it the mixer
     // plays into a suspended context, silently.

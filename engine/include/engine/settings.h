@@ -75,6 +75,13 @@ class Settings {
     // meanwhile. Lets the game take the merged table as its own.
     void setStoredChangeListener(std::function<void()> listener);
 
+    // Called on the game thread (from save() or flush()) once a save is on disk: after the
+    // writes that finished since the last call (once for them all), never for a write that
+    // failed. A host that copies the file elsewhere (a page's storage) copies it then.
+    void setSavedListener(std::function<void()> listener);
+    // How many writes have put the file on disk since the process started (any thread).
+    std::uint64_t savesOnDisk() const;
+
     // True while some edit is not yet in the file.
     bool isDirty() const;
     // Takes in the table the writer thread last wrote (what other copies stored included),
@@ -109,6 +116,9 @@ class Settings {
     // Game thread: takes in what the writer finished (the stored table, its log lines); true
     // when that changed the values.
     bool takeWrittenResults();
+    // Game thread, mutex_ held: true when a write finished since the saved listener last
+    // heard.
+    bool takeNewSaves();
 
     std::string path_;
     SettingsTable table_;         // game thread: what the game reads
@@ -124,6 +134,9 @@ class Settings {
     SettingsTable lastStored_;            // the table the file held after our last read/write
     bool storedFresh_ = false;            // lastStored_ changed since the game thread took it
     std::function<void()> storedChangeListener_;  // game thread only
+    std::function<void()> savedListener_;         // game thread only
+    std::uint64_t savesOnDisk_ = 0;               // successful writes
+    std::uint64_t savesTold_ = 0;                 // game thread: savesOnDisk_ when last told
     bool lastPassFailed_ = false;
     std::chrono::steady_clock::time_point failedAt_;
     std::string lastReport_;            // so a failing disk is reported once, not every frame

@@ -1,7 +1,8 @@
 #pragma once
 
-// A program run by a test: a conversation with it line by line, or a whole run with its
-// output and errors collected apart.
+// A program run by a test or a benchmark: a conversation with it line by line, a whole run
+// with its output and errors collected apart, or a program left to run with its output
+// discarded while its CPU time is read.
 
 #include <sys/types.h>
 
@@ -29,13 +30,21 @@ struct ChildEnvironment {
 // No display and SDL's dummy devices: how every test runs the game's own programs.
 ChildEnvironment headlessEnvironment();
 
+// What becomes of a child's standard input and output.
+enum class ChildStreams {
+    Pipes,      // joined to us: send, readLine and readAll talk to it
+    Discarded,  // input from /dev/null, output (and errors without an error file) to /dev/null
+};
+
 class ChildProcess {
   public:
     // Starts `argv` (searched on PATH) with `environment`'s changes to ours. Its standard
     // error goes to `errorFile` (or, when empty, joins standard output).
     ChildProcess(const std::vector<std::string>& argv, const ChildEnvironment& environment = {},
-                 const std::string& errorFile = "");
-    ~ChildProcess() { finish(); }
+                 const std::string& errorFile = "", ChildStreams streams = ChildStreams::Pipes);
+    // Finishes it (below); a child whose streams are discarded is killed first, as nothing
+    // it reads would tell it to end.
+    ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
@@ -48,16 +57,22 @@ class ChildProcess {
     // Everything it still writes until it ends.
     std::string readAll();
     // Ends its input, waits for it and returns its exit code (128 + the signal that ended
-    // it; -1 when it never started).
+    // it; 127 when the program could not be started).
     int finish();
+    // Asks it to stop (SIGTERM), then finishes it.
+    int stop();
 
     pid_t pid() const { return pid_; }
+    // CPU seconds (user and system, every thread) it has used so far; negative once it has
+    // been finished.
+    double cpuSeconds() const;
 
   private:
     pid_t pid_ = -1;
     std::FILE* toChild_ = nullptr;
     std::FILE* fromChild_ = nullptr;
     int code_ = -1;
+    bool killOnDestroy_ = false;
 };
 
 struct ProcessResult {
