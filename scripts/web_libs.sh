@@ -16,7 +16,7 @@ WEB_JOBS="${PITCREW_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian source package names, in build order (SDL2_ttf needs FreeType, the others SDL2).
 WEB_SOURCES=(libsdl2 freetype libsdl2-image libsdl2-mixer libsdl2-ttf pugixml)
-WEB_PACKAGES=(emscripten dpkg-dev xz-utils nlohmann-json3-dev fonts-liberation2 python3)
+WEB_PACKAGES=(emscripten dpkg-dev xz-utils nlohmann-json3-dev fonts-liberation2 python3 python3-brotli)
 # What the browser tests and the web benchmarks drive the page with.
 WEB_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium python3-pil nodejs)
 

@@ -7,28 +7,26 @@ import functools
 import http.server
 import json
 import os
+import sys
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+from web_serve import SiteHandler  # noqa: E402
 
 DESIGN_W, DESIGN_H = 960.0, 640.0
 PHONE = {"width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True}
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".data": "application/octet-stream"}
+class QuietHandler(SiteHandler):
+    # Every load is a fresh one: a reload must fetch the build being tested.
+    cache_control = "no-store"
 
     def log_message(self, *args):
         pass
-
-    def end_headers(self):
-        # Every load is a fresh one: a reload must fetch the build being tested.
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
 
 
 @contextlib.contextmanager

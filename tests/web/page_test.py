@@ -11,7 +11,11 @@
 - the clock standing still while the page is hidden;
 - the match screen against the offline opponent, as on the desktop;
 - the quote button opening its address in a new tab;
-- a damaged save in the browser's storage reported on the page and kept aside.
+- a damaged save in the browser's storage reported on the page and kept aside;
+- saves the browser's storage refuses (a full quota, a store that never answers, another tab
+  keeping them): the player told, the time kept and saved once the store takes it;
+- broken files of the site (short, damaged, missing, cut): a message, never "Loading…";
+- the app: manifest and icons, a second visit offline, an update offered on a menu only.
 
 Usage: page_test.py SITE_DIR [--shot FILE.png]"""
 
@@ -31,6 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from PIL import Image, ImageChops  # noqa: E402
 from browser import DESIGN_H, DESIGN_W, PHONE, Page, centre, menu_item, serve, start_chromium  # noqa: E402
 from stop_player import StopPlayer  # noqa: E402
+import offline_cases  # noqa: E402
 
 QUOTE_TAG = 9
 SOUND_TAG = 20
@@ -192,6 +197,112 @@ def test_match_screen(page):
     page.open("opponentDelayMs=300&opponentSeed=7")
     page.js("localStorage.removeItem('pitcrew.match');")
     page.open("opponentDelayMs=300&opponentSeed=7")
+    mp = open_match_screen(page)
+    check(mp["opponentName"] == "Speedy Sam", "the match screen shows %r" % mp)
+    stored = json.loads(page.js("return localStorage.getItem('pitcrew.match');"))
+    check(stored["opponentName"] == "Speedy Sam" and stored["turn"] == "local-player",
+          "the stored match: %r" % stored)
+
+
+# Puts one file into the browser's storage the way the page stores its save folder, from a
+# page of the game's origin that does not run the game.
+PUT_STORED_FILE = """
+    const [path, text, done] = arguments;
+    const request = indexedDB.open('/persist', 21);
+    request.onupgradeneeded = () => {
+      const store = request.result.createObjectStore('FILE_DATA');
+      store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onerror = () => done(String(request.error));
+    request.onsuccess = () => {
+      const t = request.result.transaction(['FILE_DATA'], 'readwrite');
+      t.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100644,
+                                       contents: new TextEncoder().encode(text) }, path);
+      t.oncomplete = () => { request.result.close(); done(null); };
+      t.onabort = () => done(String(t.error));
+    };
+"""
+
+
+def put_stored_file(page, path, text):
+    page.driver.get(page.address + "saves.js")
+    error = page.driver.execute_async_script(PUT_STORED_FILE, path, text)
+    check(error is None, "the test could not write the browser's storage: %s" % error)
+
+
+def shown_notice(page, timeout=10):
+    return page.wait_for("the page's notice", lambda: page.js(
+        "const n = document.getElementById('notice');"
+        "return n.classList.contains('shown') && n.textContent;"), timeout=timeout)
+
+
+def saves(page):
+    return page.js("return window.pitcrew.saves();")
+
+
+def test_damaged_save_is_kept_aside(page):
+    """A settings file in the browser's storage that is not JSON is reported and kept, never
+    silently replaced."""
+    put_stored_file(page, "/persist/settings.json", '{"bestTime0": 41.5, ')
+    page.open()
+    s = page.wait_for_game()
+    check("bestTime0" not in s["settings"], "a damaged file's values were read: %r" % s["settings"])
+    notice = shown_notice(page)
+    check("kept aside" in notice, "the notice says %r" % notice)
+    kept = page.js("try { return Module.FS.readFile('/persist/settings.json.corrupt', {encoding: 'utf8'}); }"
+                   " catch (e) { return null; }")
+    check(kept == '{"bestTime0": 41.5, ', "the damaged file kept aside holds %r" % kept)
+
+
+def test_full_quota_keeps_the_best_time(page):
+    """With the origin's quota full, the save after a stop aborts: the player is told, the
+    time stays in the game, the page tries again, and once there is room it is saved."""
+    page.open("saveRetryMs=1000")
+    page.wait_for_game()
+    origin = page.address.rstrip("/")
+    page.cdp("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+    final = StopPlayer(page).play()
+    best = final["settings"].get("bestTime0")
+    check(best is not None, "the stop set no best time")
+    notice = shown_notice(page)
+    check("could not be saved" in notice and "full" in notice, "the notice says %r" % notice)
+    failing = page.wait_for("a failed save", lambda: saves(page)["failures"] >= 1 and not saves(page)["syncing"]
+                            and saves(page), timeout=20)
+    check("QuotaExceeded" in failing["lastError"], "the save failed with %r" % failing["lastError"])
+    page.wait_for("a second try", lambda: saves(page)["failures"] >= 2, timeout=20)
+    check(page.state()["settings"].get("bestTime0") == best, "the game lost its best time")
+    page.cdp("Storage.overrideQuotaForOrigin", {"origin": origin})
+    page.wait_for("the save once there is room", lambda: saves(page)["writes"] >= 1, timeout=30)
+    check(saves(page)["failures"] == 0 and not saves(page)["syncing"], "after the save: %r" % saves(page))
+    page.open()
+    s = page.wait_for_game()
+    check(s["settings"].get("bestTime0") == best, "after a reload the best time is %r, was %r"
+          % (s["settings"].get("bestTime0"), best))
+
+
+# Makes IndexedDB stop answering: every request the page makes (opening the store, or a
+# write) is taken and never called back, unless the address says answer=1 or until
+# window.storageAnswers is set.
+STORAGE_STOPS_ANSWERING = """
+    window.storageAnswers = location.search.indexOf('answer=1') >= 0;
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (...args) {
+      if (window.storageAnswers) return open.apply(this, args);
+      return { set onsuccess(f) {}, set onerror(f) {}, set onupgradeneeded(f) {}, set onblocked(f) {} };
+    };
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode, ...rest) {
+      if (window.storageAnswers || mode !== 'readwrite') return transaction.call(this, stores, mode, ...rest);
+      const store = { put() {}, delete() {} };
+      return { objectStore: () => store, abort() {},
+               set oncomplete(f) {}, set onabort(f) {}, set onerror(f) {} };
+    };
+"""
+
+
+def open_match_screen(page):
+    """From the main menu to the match screen's first turn against the offline opponent: its
+    turn state is saved in the settings."""
     page.wait_for("the main menu", lambda: menu_item(page.state() or {}, MULTIPLAYER_TAG))
     page.next_frames(30)
     page.tap(*centre(menu_item(page.state(), MULTIPLAYER_TAG)))
@@ -199,34 +310,58 @@ def test_match_screen(page):
     page.next_frames(30)
     row = next(m for m in page.state()["menus"] if m["visible"] and m["box"]["y"] == RANDOM_PLAYER_ROW_Y)
     page.tap(*centre(row))
-    mp = page.wait_for("the turn state", lambda: (page.state().get("multiplayer") or {}).get("roundsVisible")
-                       and page.state()["multiplayer"])
-    check(mp["opponentName"] == "Speedy Sam", "the match screen shows %r" % mp)
-    stored = json.loads(page.js("return localStorage.getItem('pitcrew.match');"))
-    check(stored["opponentName"] == "Speedy Sam" and stored["turn"] == "local-player",
-          "the stored match: %r" % stored)
+    return page.wait_for("the turn state", lambda: (page.state().get("multiplayer") or {}).get("roundsVisible")
+                         and page.state()["multiplayer"])
 
 
-def test_damaged_save_is_kept_aside(page):
-    """A settings file in the browser's storage that is not JSON is reported and kept, never
-    silently replaced."""
+def test_storage_that_never_answers(page):
+    """A store that never answers: opening it is given up after the time limit and the game
+    starts with the player told; a write that never ends is given up, reported and tried
+    again, and saved once the store answers."""
+    page.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": STORAGE_STOPS_ANSWERING})
+    page.open("storageTimeoutMs=1500")
+    page.wait_for_game(timeout=30)
+    check(saves(page)["state"] == "unread", "saves after an open that never answered: %r" % saves(page))
+    check("could not be read" in shown_notice(page), "no word of the unread saves")
+
+    page.open("answer=1&storageTimeoutMs=1500&saveRetryMs=500&opponentDelayMs=300&opponentSeed=7")
+    page.wait_for_game()
+    check(saves(page)["state"] == "kept", "saves: %r" % saves(page))
+    page.js("window.storageAnswers = false;")
+    open_match_screen(page)
+    page.wait_for("a write given up", lambda: saves(page)["failures"] >= 1, timeout=10)
+    check(not saves(page)["syncing"], "the page still waits for a write it gave up")
+    check("could not be saved" in shown_notice(page), "no word of the lost write")
+    page.js("window.storageAnswers = true;")
+    page.wait_for("the write once the store answers", lambda: saves(page)["writes"] >= 1, timeout=20)
+    page.open("answer=1")
+    s = page.wait_for_game()
+    check(s["settings"].get("oppName") == "Speedy Sam", "after a reload the match is %r" % s["settings"])
+
+
+def test_second_tab_does_not_overwrite(page):
+    """Two tabs of the game: the first keeps the saves, the second says it does not."""
     page.open()
     page.wait_for_game()
-    page.driver.execute_async_script("""
-        const done = arguments[arguments.length - 1];
-        Module.FS.writeFile('/persist/settings.json', '{"bestTime0": 41.5, ');
-        Module.FS.syncfs(false, (err) => done(err ? String(err) : null));
-    """)
+    first = page.driver.current_window_handle
+    page.driver.switch_to.new_window("tab")
     page.open()
-    s = page.wait_for_game()
-    check("bestTime0" not in s["settings"], "a damaged file's values were read: %r" % s["settings"])
-    notice = page.wait_for("the page's notice", lambda: page.js(
-        "const n = document.getElementById('notice');"
-        "return n.classList.contains('shown') && n.textContent;"), timeout=10)
-    check("kept aside" in notice, "the notice says %r" % notice)
-    kept = page.js("try { return Module.FS.readFile('/persist/settings.json.corrupt', {encoding: 'utf8'}); }"
-                   " catch (e) { return null; }")
-    check(kept == '{"bestTime0": 41.5, ', "the damaged file kept aside holds %r" % kept)
+    page.wait_for_game()
+    check(saves(page)["state"] == "other-tab", "the second tab's saves: %r" % saves(page))
+    check("another tab" in shown_notice(page), "the second tab says nothing")
+    page.driver.switch_to.window(first)
+    check(saves(page)["state"] == "kept", "the first tab's saves: %r" % saves(page))
+
+
+def test_full_local_storage(page):
+    """A full localStorage (the offline match's store) does not stop the best times."""
+    page.open()
+    page.wait_for_game()
+    page.js("try { for (let i = 0; ; i++) localStorage.setItem('filler' + i, 'x'.repeat(1 << 20)); }"
+            " catch (e) {}")
+    page.open()
+    page.wait_for_game()
+    check(saves(page)["state"] == "kept", "saves with a full localStorage: %r" % saves(page))
 
 
 def test_quote_opens_a_tab(page):
@@ -252,28 +387,71 @@ def test_quote_opens_a_tab(page):
           "the quote button opened %r" % opened)
 
 
+def cut_file(name, keep):
+    """A change to a copy of the site: `name` loses all but `keep` (a share) of its bytes, or
+    the whole file when keep is 0."""
+    def change(folder):
+        path = os.path.join(folder, name)
+        if keep == 0:
+            os.remove(path)
+            return
+        with open(path, "rb") as f:
+            data = f.read()
+        with open(path, "wb") as f:
+            f.write(data[:int(len(data) * keep)])
+    return change
+
+
+def flip_byte(name):
+    def change(folder):
+        path = os.path.join(folder, name)
+        with open(path, "r+b") as f:
+            f.seek(os.path.getsize(path) // 2)
+            b = f.read(1)
+            f.seek(-1, 1)
+            f.write(bytes([b[0] ^ 0xFF]))
+    return change
+
+
+BROKEN_SITES = [
+    # (what is wrong, change to the site, words the page's failure title has)
+    ("no asset package", cut_file("pitcrew.data", 0), "did not download"),
+    ("a short asset package", cut_file("pitcrew.data", 0.6), "arrived damaged"),
+    ("a damaged asset package", flip_byte("pitcrew.data"), "arrived damaged"),
+    ("a damaged wasm", flip_byte("pitcrew.wasm"), "arrived damaged"),
+    ("no match_manager.js", cut_file("match_manager.js", 0), "did not download"),
+    ("a cut page.js", cut_file("page.js", 0.5), "did not download"),
+]
+
+
+def failure_title(page):
+    return page.wait_for("the page's failure message", lambda: page.js(
+        "return document.body.classList.contains('failed') && "
+        "document.getElementById('failure-title').textContent;"), timeout=30)
+
+
 def test_failures(page, site):
-    """Bad input gets a message on the page, never a blank canvas."""
-    broken = tempfile.mkdtemp(prefix="pitcrew-web-broken-")
-    try:
-        for name in os.listdir(site):
-            if not name.endswith(".data"):
-                shutil.copy(os.path.join(site, name), broken)
-        with serve(broken) as address:
-            page.driver.get(address)
-            page.wait_for("the download failure", lambda: page.js(
-                "return document.body.classList.contains('failed') && "
-                "document.getElementById('failure-title').textContent;"))
-            title = page.js("return document.getElementById('failure-title').textContent;")
-            check("did not download" in title, "a missing package says %r" % title)
-    finally:
-        shutil.rmtree(broken)
+    """A broken file gets a message on the page, never a blank canvas or "Loading…" for ever."""
+    for what, change, words in BROKEN_SITES:
+        broken = tempfile.mkdtemp(prefix="pitcrew-web-broken-")
+        try:
+            # Without the compressed copies, which would be served instead of the broken file.
+            shutil.copytree(site, broken, dirs_exist_ok=True, ignore=shutil.ignore_patterns("*.gz", "*.br"))
+            change(broken)
+            with serve(broken) as address:
+                page.driver.get(address)
+                title = failure_title(page)
+                check(words in title, "%s says %r" % (what, title))
+                detail = page.js("return document.getElementById('failure-detail').textContent;")
+                check(detail, "%s gives no detail" % what)
+                check(not page.js("return document.body.classList.contains('started');"),
+                      "the game started with %s" % what)
+        finally:
+            shutil.rmtree(broken)
     page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                 {"source": "delete window.WebAssembly;"})
     page.open()
-    title = page.wait_for("the no-wasm message", lambda: page.js(
-        "return document.body.classList.contains('failed') && "
-        "document.getElementById('failure-title').textContent;"))
+    title = failure_title(page)
     check("WebAssembly" in title, "no WebAssembly says %r" % title)
 
 
@@ -297,6 +475,7 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--shot", help="save a phone-size screenshot of the first side here")
     parser.add_argument("--portrait-shot")
+    parser.add_argument("--only", help="run only the cases whose names hold this text")
     args = parser.parse_args()
     tests = [
         ("page and canvas", lambda p: test_page_and_canvas(p)),
@@ -308,8 +487,17 @@ def main():
         ("match screen", lambda p: test_match_screen(p)),
         ("quote opens a tab", lambda p: test_quote_opens_a_tab(p)),
         ("damaged save kept aside", lambda p: test_damaged_save_is_kept_aside(p)),
+        ("full quota keeps the best time", lambda p: test_full_quota_keeps_the_best_time(p)),
+        ("storage that never answers", lambda p: test_storage_that_never_answers(p)),
+        ("second tab does not overwrite", lambda p: test_second_tab_does_not_overwrite(p)),
+        ("full localStorage", lambda p: test_full_local_storage(p)),
         ("failure messages", lambda p: test_failures(p, args.site)),
+        ("manifest and icons", lambda p: offline_cases.test_manifest(p)),
+        ("offline second visit", lambda p: offline_cases.test_offline_second_visit(p)),
+        ("update offered on a menu", lambda p: offline_cases.test_update_offered_on_a_menu(p, args.site)),
     ]
+    if args.only:
+        tests = [t for t in tests if args.only in t[0]]
     failures = 0
     with serve(args.site) as address:
         for name, test in tests:

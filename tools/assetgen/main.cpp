@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "art_page.h"
 #include "bitmap_font.h"
 #include "manifest.h"
 #include "output_log.h"
@@ -64,11 +65,14 @@ bool textsReadable() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argc > 0 ? argv[0] : "assetgen");
+    // `--page-art DIR` writes the web page's own pictures instead of the game's assets.
+    const bool pageArt = argc == 3 && std::string(argv[1]) == "--page-art";
+    if (argc != 2 && !pageArt) {
+        std::fprintf(stderr, "usage: %s [--page-art] OUTPUT_DIR\n",
+                     argc > 0 ? argv[0] : "assetgen");
         return 2;
     }
-    const std::string dir = argv[1];
+    const std::string dir = argv[argc - 1];
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) {
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
                      error.message().c_str());
         return 1;
     }
+    if (pageArt) return writePageArt(dir) ? 0 : 1;
     auto start = std::chrono::steady_clock::now();
     const AssetManifest& manifest = assetManifest();
     OutputLog log;
