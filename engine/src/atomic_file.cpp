@@ -44,8 +44,24 @@ bool writeAll(int fd, const std::string& contents) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& contents, std::string* error) {
+std::string followLinks(const std::string& path) {
     namespace fs = std::filesystem;
+    constexpr int kMostLinks = 40;  // as the kernel's own limit: a loop of links ends
+    fs::path resolved(path);
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(resolved, ec)) break;
+        const fs::path target = fs::read_symlink(resolved, ec);
+        if (ec) break;
+        resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+    }
+    return resolved.string();
+}
+
+bool writeFileAtomically(const std::string& linkedPath, const std::string& contents,
+                         std::string* error) {
+    namespace fs = std::filesystem;
+    const std::string path = followLinks(linkedPath);
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code ec;

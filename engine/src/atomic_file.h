@@ -4,10 +4,14 @@
 
 namespace engine {
 
-// Replaces the file at `path` with `contents` so that a crash at any moment leaves either the
-// old file or the new one: a temporary file in the same folder is written, synced and renamed
-// over it, then the folder is synced. Missing folders are created. False, with the reason in
-// `error`, when any step fails (the old file is then untouched).
+// The file `path` names once symbolic links are followed (to where a link points even when
+// nothing is there yet): a link into a synced folder is written through, not replaced.
+std::string followLinks(const std::string& path);
+
+// Replaces the file at `path` (through any symbolic links) with `contents` so that a crash at any
+// moment leaves either the old file or the new one: a temporary file in the same folder is written,
+// synced and renamed over it, then the folder is synced. Missing folders are created. False, with
+// the reason in `error`, when any step fails (the old file is then untouched).
 bool writeFileAtomically(const std::string& path, const std::string& contents, std::string* error);
 
 // Removes what writes to `path` cut short by a crash left behind: the temporary files

@@ -21,6 +21,7 @@ constexpr std::chrono::seconds kRetryAfterFailure{1};
 constexpr std::chrono::milliseconds kExitRetryPauses[] = {
     std::chrono::milliseconds(100), std::chrono::milliseconds(200), std::chrono::milliseconds(300),
     std::chrono::milliseconds(400)};
+constexpr std::chrono::milliseconds kExitRetryWindow{2500};
 
 std::string keptInMemory(const std::string& path, const std::string& why) {
     return "settings " + path + ": " + why +
@@ -81,10 +82,19 @@ bool Settings::open(const std::string& path, std::string* refusal) {
         reports_.clear();
         table_.clear();
         if (!path.empty()) {
+            // A link (into a synced folder, say) is read and written through, and the lock
+            // is its target's folder's, which every copy through any link shares.
+            const std::string file = followLinks(path);
             // Removing a temporary file is safe only while no copy of the game is writing.
-            SettingsLock fileLock(path, false);
-            if (fileLock.held()) removeStaleTemporaries(path);
-            StoredSettings stored = readStoredSettings(path);
+            SettingsLock fileLock(file, false);
+            if (fileLock.held()) removeStaleTemporaries(file);
+            if (fileLock.busy()) {
+                // What is on disk is still whole (saves are renamed into place): read it, and
+                // keep the saves in memory until the lock can be had.
+                lastReport_ = keptInMemory(path, fileLock.error() + ", so it was read without it");
+                lines.push_back(lastReport_);
+            }
+            StoredSettings stored = readStoredSettings(file, !fileLock.busy());
             for (const std::string& dropped : stored.droppedKeys)
                 lines.push_back("settings " + path + ": " + dropped + "; dropped");
             switch (stored.state) {
@@ -199,9 +209,12 @@ bool Settings::flushBeforeExit() {
         if (!writerRunning_) startWriter(lock);
         waitForWriter(lock);
     };
+    // A pass against a folder another program keeps locked takes the lock's patience: the
+    // retries stop once this has passed, so the game still ends soon.
+    const auto giveUp = std::chrono::steady_clock::now() + kExitRetryWindow;
     tryOnce();
     for (const auto pause : kExitRetryPauses) {
-        if (written_ >= target) break;
+        if (written_ >= target || std::chrono::steady_clock::now() >= giveUp) break;
         lock.unlock();
         std::this_thread::sleep_for(pause);
         lock.lock();
@@ -287,13 +300,14 @@ void Settings::writerLoop() {
 Settings::Written Settings::writeOnce(const std::string& path, std::vector<Edit> edits,
                                       SettingsTable base) const {
     Written pass;
-    SettingsLock fileLock(path, true);
+    const std::string file = followLinks(path);
+    SettingsLock fileLock(file, true);
     if (!fileLock.held()) {
         pass.failure = keptInMemory(path, fileLock.error());
         return pass;
     }
     // Keys of other types were named when the file was opened; they are dropped again here.
-    StoredSettings stored = readStoredSettings(path);
+    StoredSettings stored = readStoredSettings(file);
     switch (stored.state) {
         case StoredSettings::State::kRead:
             base = std::move(stored.table);
@@ -314,7 +328,7 @@ Settings::Written Settings::writeOnce(const std::string& path, std::vector<Edit>
     }
     for (const Edit& edit : edits) edit(base);
     std::string text, error;
-    if (!settingsText(base, &text, &error) || !writeFileAtomically(path, text, &error)) {
+    if (!settingsText(base, &text, &error) || !writeFileAtomically(file, text, &error)) {
         pass.failure = keptInMemory(path, error);
         return pass;
     }
@@ -333,6 +347,11 @@ bool Settings::takeWrittenResults() {
     const bool changed = taken.values() != table_.values();
     table_ = std::move(taken);
     return changed;
+}
+
+std::string Settings::savingProblem() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastReport_;
 }
 
 void Settings::setStoredChangeListener(std::function<void()> listener) {

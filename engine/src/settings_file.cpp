@@ -14,6 +14,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 namespace engine {
 
@@ -120,7 +121,8 @@ bool toSetting(const nlohmann::json& value, SettingValue* out, std::string* inst
 
 }  // namespace
 
-SettingsLock::SettingsLock(const std::string& settingsPath, bool createFolder) {
+SettingsLock::SettingsLock(const std::string& settingsPath, bool createFolder,
+                           std::chrono::milliseconds patience) {
     const std::string folder = folderOf(settingsPath);
     if (createFolder) {
         std::error_code ec;
@@ -135,21 +137,32 @@ SettingsLock::SettingsLock(const std::string& settingsPath, bool createFolder) {
         error_ = "cannot open the folder " + folder + ": " + std::strerror(errno);
         return;
     }
-    int locked;
-    do locked = ::flock(fd_, LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        error_ = "cannot lock the folder " + folder + ": " + std::strerror(errno);
-        ::close(fd_);
-        fd_ = -1;
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) {
+            error_ = "cannot lock the folder " + folder + ": " + std::strerror(errno);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(patience);
+            error_ = "the folder " + folder + " is locked by another program (waited " +
+                     std::to_string(waited.count() / 1000.0).substr(0, 3) + " s)";
+            busy_ = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 SettingsLock::~SettingsLock() {
     if (fd_ >= 0) ::close(fd_);  // closing the only descriptor releases the lock
 }
 
-StoredSettings readStoredSettings(const std::string& path) {
+StoredSettings readStoredSettings(const std::string& path, bool mayMoveAside) {
     StoredSettings stored;
     std::string text;
     const Read read = readWhole(path, &text, &stored.problem);
@@ -172,6 +185,11 @@ StoredSettings readStoredSettings(const std::string& path) {
             stored.problem = "not a JSON object";
     }
     if (!stored.problem.empty()) {
+        if (!mayMoveAside) {
+            stored.aside = "is not moved aside while the folder is locked";
+            stored.state = StoredSettings::State::kUnread;
+            return stored;
+        }
         stored.state = moveAside(path, &stored.aside) ? StoredSettings::State::kMovedAside
                                                       : StoredSettings::State::kUnread;
         return stored;

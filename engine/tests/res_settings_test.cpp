@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <limits>
 #include <string>
 #include <thread>
@@ -196,6 +197,71 @@ TEST_F(SettingsTest, AQuitWhoseSaveFailsOnceTriesAgain) {
     engine::Director::instance().reset();
     EXPECT_FALSE(store().isDirty());
     EXPECT_NE(readText(path).find("21.75"), std::string::npos) << readText(path);
+}
+
+// A settings path that is a link (into a synced folder, say) is saved through to the link's
+// target, which gets every save, and the link stays a link; a link to a file not yet there
+// makes the file where the link points.
+TEST_F(SettingsTest, ALinkIsSavedThroughToItsTarget) {
+    fs::create_directories(dir_ + "/synced");
+    fs::create_directories(dir_ + "/home");
+    writeText(dir_ + "/synced/settings.json", R"({"userName": "Ana"})");
+    struct LinkCase {
+        std::string link, target;
+    };
+    const LinkCase cases[] = {
+        {dir_ + "/home/settings.json", "../synced/settings.json"},
+        {dir_ + "/home/new.json", dir_ + "/synced/new.json"},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.target, c.link);
+        store().open(c.link);
+        store().setFloat("bestTime0", 12.5f);
+        ASSERT_TRUE(store().flush());
+        EXPECT_TRUE(fs::is_symlink(c.link)) << "the link was replaced by a file";
+        const fs::path target = fs::path(c.link).parent_path() / c.target;
+        EXPECT_NE(readText(target.string()).find("12.5"), std::string::npos);
+        store().clearInMemory();
+        store().open(c.link);
+        EXPECT_EQ(store().getFloat("bestTime0"), 12.5f);
+    }
+    EXPECT_EQ(store().getString("userName"), "");  // new.json began empty
+}
+
+// Another program (or a copy through another link to the same file) holds the folder of the
+// file locked: the start goes on after a bounded wait, says so, and the saves stay in
+// memory until the lock is free.
+TEST_F(SettingsTest, ALockedFolderIsWaitedForABoundedTimeAndSavesWaitInMemory) {
+    fs::create_directories(dir_ + "/synced");
+    fs::create_directories(dir_ + "/home");
+    writeText(dir_ + "/synced/settings.json", R"({"userName": "Ana"})");
+    const std::string link = dir_ + "/home/settings.json";
+    fs::create_symlink(dir_ + "/synced/settings.json", link);
+    const int held = ::open((dir_ + "/synced").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    LogCapture log;
+    auto opening = std::async(std::launch::async, [&] { store().open(link); });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ::close(held);
+        opening.wait();
+        FAIL() << "the start waited for the lock without end";
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("/synced is locked by another program"), std::string::npos)
+        << log.lines[0];
+    EXPECT_EQ(store().getString("userName"), "Ana") << "read without the lock";
+    EXPECT_NE(store().savingProblem(), "");
+    store().setString("userName", "Bea");
+    EXPECT_FALSE(store().flush());
+    EXPECT_TRUE(store().isDirty());
+
+    ::close(held);
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(store().savingProblem(), "");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(readText(dir_ + "/synced/settings.json").find("Bea"), std::string::npos);
 }
 
 // Runs `body` in a child process under a user that file permissions apply to (root passes

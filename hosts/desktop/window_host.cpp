@@ -15,6 +15,7 @@
 #include "engine/backend/sdl_window.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "frame_log.h"
 #include "startup.h"
 #include "startup_clock.h"
@@ -59,7 +60,17 @@ int runWindow(const Options& options) {
             std::make_unique<AutoplayBot>(*options.autoplayStops, options.drill, directorFingers());
     std::size_t stopsPrinted = 0;
     double botSeconds = 0;
+    // While the settings cannot be written (a folder another program keeps locked, a full
+    // disk), the title says so and why: the log is not where a player looks.
+    std::string titleProblem;
     auto frameDrawn = [&](engine::SdlWindow& w) {
+        std::string problem = engine::Settings::instance().savingProblem();
+        if (problem != titleProblem) {
+            w.setTitle(problem.empty()
+                           ? std::string(pitcrew::kWindowTitle)
+                           : std::string(pitcrew::kWindowTitle) + " - not saved yet: " + problem);
+            titleProblem = std::move(problem);
+        }
         if (bot) {
             const auto before = std::chrono::steady_clock::now();
             bot->beforeFrame(pitcrew::describeState);

@@ -36,6 +36,10 @@ class Settings {
     Settings& operator=(const Settings&) = delete;
 
     // Opens (or creates on the first save) the store at `path`; "" keeps it in memory only.
+    // A path that is a symbolic link is read and written through to its target, and the
+    // lock copies share is on the target's folder. When another program holds that folder
+    // locked, it waits a bounded time, reads the file without the lock and holds the saves
+    // in memory until the lock can be had (savingProblem() says so meanwhile).
     // Waits for the saves of a store opened before and forgets its unwritten edits. A file
     // that is not a table is reported once in the log and moved aside to "<path>.corrupt"
     // (never deleted). A file that cannot be read nor moved aside is never written over:
@@ -84,6 +88,10 @@ class Settings {
 
     // True while some edit is not yet in the file.
     bool isDirty() const;
+    // Any thread: why the settings are held in memory and not written (the log line said
+    // it: a folder locked by another program, a full disk, a file it cannot read), or ""
+    // while saves are written. For a host to show on screen.
+    std::string savingProblem() const;
     // Takes in the table the writer thread last wrote (what other copies stored included),
     // then starts writing every edit made so far on that thread and returns at once (the
     // director calls it at the end of every frame). After a failed write it retries at most

@@ -91,6 +91,10 @@ bool SdlWindow::startVideo() {
     return started;
 }
 
+void SdlWindow::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string* error) {
     if (options.width <= 0 || options.height <= 0) {
         if (error) *error = "a window needs a width and a height above zero";

@@ -60,6 +60,7 @@ class SdlWindow {
     bool saveDrawnFrame(const std::string& pngPath);
 
     SdlRenderer& renderer() { return *renderer_; }
+    void setTitle(const std::string& title);
     // Called after every turn of the loop (on the game thread; keep it cheap).
     void setFrameObserver(std::function<void(const FrameTiming&)> observer) {
         observer_ = std::move(observer);
