@@ -1,6 +1,7 @@
 // The desktop host runs the multiplayer manager in a Java machine of its own: a script asks
 // for a random opponent and the manager's turn state comes back from the manager's thread;
 // a `turn` line goes the same way from a thread of the script runner.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -157,6 +158,27 @@ TEST_F(EmbeddedJava, TheMatchFileSitsBesideTheSettingsAndSpeaksInTheGamesLog) {
               std::string::npos)
         << log();
     EXPECT_TRUE(fs::exists(match));
+}
+
+// Another copy of the game saving its match holds the match file's lock while its temporary
+// file is there: this copy, loading the match meanwhile, leaves that temporary alone.
+TEST_F(EmbeddedJava, AnotherCopysTemporaryMatchFileIsLeftAloneWhileItHoldsTheLock) {
+    const int lockFile = ::open((dir_ / ".match.properties.lock").c_str(), O_CREAT | O_RDWR, 0644);
+    ASSERT_GE(lockFile, 0);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(lockFile, F_SETLK, &whole), 0);  // the lock Java's FileChannel takes
+    const fs::path saving = dir_ / ".match.properties.tmp-123456789";
+    std::ofstream(saving) << "half of the other copy's match";
+
+    ChildProcess game(gameArgs(dir_), {}, (dir_ / "stderr.txt").string());
+    ASSERT_NO_FATAL_FAILURE(askForARandomPlayer(game)) << log();
+    untilPitNow(game, [] { return false; });
+    EXPECT_TRUE(fs::exists(saving)) << "the other copy's temporary file was removed";
+    EXPECT_NE(log().find("another copy of the game keeps its lock"), std::string::npos) << log();
+    ::close(lockFile);
+    EXPECT_EQ(game.finish(), 0) << log();
 }
 
 // A Java call that ran and threw is said once, as what it was (not also as a call not made),

@@ -1,6 +1,7 @@
 package com.tolbin.appwarp;
 
 import java.io.IOException;
+import java.nio.channels.FileLock;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.Random;
@@ -182,21 +183,45 @@ public final class AppWarpManager {
         if (!matchLoaded) {
             matchLoaded = true;
             Path file = matchFile();
-            LocalMatch.removeStaleTemporaries(file);
+            FileLock held = null;
+            try {
+                held = LocalMatch.lock(file);
+            } catch (IOException | RuntimeException e) {
+                log("match " + file + ": cannot take its lock (" + e + ")");
+            }
+            // A temporary file is stale only while no copy can be saving: without the lock,
+            // they stay. The match itself is renamed into place whole, so it can be read.
+            if (held != null) {
+                LocalMatch.removeStaleTemporaries(file);
+            } else {
+                log("match " + file + ": another copy of the game keeps its lock; its "
+                        + "temporary files are left alone");
+            }
             try {
                 match = LocalMatch.load(file);
             } catch (IOException | RuntimeException e) {
                 // Kept for whoever wants to look at it; the new match never writes over it.
                 log("match " + file + ": " + e.getMessage() + "; " + LocalMatch.moveAside(file)
                         + ", a new match starts");
+            } finally {
+                closeQuietly(held);
             }
         }
         return match;
     }
 
+    private static void closeQuietly(FileLock held) {
+        if (held == null) return;
+        try {
+            held.channel().close();
+        } catch (IOException e) {
+            // Closing lets go of the lock in any case.
+        }
+    }
+
     private static void save(LocalMatch current) {
         try {
-            current.save(matchFile());
+            current.saveLocked(matchFile());
         } catch (IOException | RuntimeException e) {
             log("match " + matchFile() + ": not saved (" + e + ")");
         }

@@ -5,6 +5,8 @@ import java.io.IOException;
 import java.io.InputStream;
 import java.nio.ByteBuffer;
 import java.nio.channels.FileChannel;
+import java.nio.channels.FileLock;
+import java.nio.channels.OverlappingFileLockException;
 import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.LinkOption;
@@ -141,6 +143,49 @@ final class LocalMatch {
             folder.force(true);
         } catch (IOException e) {
             // Not every system lets a folder be opened; the file itself is synced.
+        }
+    }
+
+    /** How long a copy waits for another copy to let go of the match file's lock. */
+    static final long LOCK_PATIENCE_MS = 2000;
+
+    /**
+     * Copies of the game that share a match file take turns with it: each holds this lock (on
+     * a hidden file beside it, ".NAME.lock") while it removes stale temporaries, loads or
+     * saves, so that no copy removes the temporary file of another copy's save under way.
+     * Null when another copy kept it for {@link #LOCK_PATIENCE_MS}; closing it lets go.
+     */
+    static FileLock lock(Path file) throws IOException {
+        Path dir = file.toAbsolutePath().getParent();
+        Files.createDirectories(dir);
+        FileChannel channel = FileChannel.open(dir.resolve("." + file.getFileName() + ".lock"),
+                StandardOpenOption.CREATE, StandardOpenOption.WRITE);
+        long giveUp = System.nanoTime() + LOCK_PATIENCE_MS * 1_000_000L;
+        try {
+            while (true) {
+                FileLock held;
+                try {
+                    held = channel.tryLock();
+                } catch (OverlappingFileLockException e) {
+                    held = null;  // another thread of this machine has it
+                }
+                if (held != null) return held;
+                if (System.nanoTime() >= giveUp) break;
+                Thread.sleep(10);
+            }
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+        channel.close();
+        return null;
+    }
+
+    /** Like {@link #save} under {@link #lock}; refuses when another copy keeps the lock. */
+    void saveLocked(Path file) throws IOException {
+        FileLock held = lock(file);
+        if (held == null) throw new IOException("another copy of the game keeps its lock");
+        try (FileChannel channel = held.channel()) {
+            save(file);
         }
     }
 
