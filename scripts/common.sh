@@ -11,7 +11,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libfontconfig-dev fonts-liberation2
   libcairo2-dev libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  openjdk-17-jdk-headless
+  openjdk-17-jdk-headless libgoogle-gson-java
   xvfb xauth
 )
 

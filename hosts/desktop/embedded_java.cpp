@@ -75,7 +75,8 @@ bool bindTurnStateCallback(JNIEnv* env, const std::string& classPath) {
 }
 
 // The started machine, with the turn-state callback bound; null (and a log line) when none.
-JavaVM* start(const std::string& classesDir, const std::string& dataDir) {
+JavaVM* start(const std::string& classesDir, const std::string& dataDir,
+              const std::vector<std::string>& properties) {
     const char* override = std::getenv("PITCREW_JAVA_CLASSES");
     const std::string classPath = override && *override ? override : classesDir;
     std::string tried;
@@ -88,7 +89,9 @@ JavaVM* start(const std::string& classesDir, const std::string& dataDir) {
     std::string classPathOption = "-Djava.class.path=" + classPath;
     // The match file lives beside the settings file.
     std::string dataDirOption = "-Dpitcrew.dataDir=" + dataDir;
-    JavaVMOption options[] = {
+    std::vector<std::string> propertyOptions;
+    for (const std::string& property : properties) propertyOptions.push_back("-D" + property);
+    std::vector<JavaVMOption> options = {
         {const_cast<char*>(classPathOption.c_str()), nullptr},
         {const_cast<char*>(dataDirOption.c_str()), nullptr},
         // Interrupts and terminal signals stay the host's, which shuts down on them.
@@ -98,10 +101,12 @@ JavaVM* start(const std::string& classesDir, const std::string& dataDir) {
         {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
         {const_cast<char*>("-XX:-UsePerfData"), nullptr},
     };
+    for (const std::string& option : propertyOptions)
+        options.push_back({const_cast<char*>(option.c_str()), nullptr});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = sizeof options / sizeof options[0];
-    args.options = options;
+    args.nOptions = jint(options.size());
+    args.options = options.data();
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
@@ -118,11 +123,13 @@ JavaVM* start(const std::string& classesDir, const std::string& dataDir) {
 
 }  // namespace
 
-void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir) {
+void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir,
+                       const std::vector<std::string>& properties) {
     // The machine takes longer to start than the whole first frame; the first call into
     // Java waits for it. A process can hold only one machine, and only ever create one.
-    engine::java::startWhenFirstNeeded(
-        [classesDir, dataDir]() -> void* { return start(classesDir, dataDir); });
+    engine::java::startWhenFirstNeeded([classesDir, dataDir, properties]() -> void* {
+        return start(classesDir, dataDir, properties);
+    });
 }
 
 void beginEmbeddedJavaInBackground() {
@@ -135,7 +142,7 @@ void beginEmbeddedJavaInBackground() {
 
 namespace pitcrew {
 
-void startEmbeddedJava(const std::string&, const std::string&) {
+void startEmbeddedJava(const std::string&, const std::string&, const std::vector<std::string>&) {
     static const bool logged = [] {
         engine::log("multiplayer unavailable: no Java runtime (built without jni.h)");
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pitcrew {
 
@@ -18,7 +19,10 @@ namespace pitcrew {
 // buttons then do nothing. Call it once, before the first frame, and
 // engine::java::waitForStart() before exiting. The machine lives until the process ends.
 // `dataDir` is the settings file's folder, where the manager keeps its match file.
-void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir);
+// `properties` ("name=value") become the machine's system properties (the match service's
+// address, an invite code to join).
+void startEmbeddedJava(const std::string& classesDir, const std::string& dataDir,
+                       const std::vector<std::string>& properties = {});
 // Starts the kept machine now, in the background; nothing when it has started already.
 void beginEmbeddedJavaInBackground();
 

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/app_entry.h"
 #include "asset_check.h"
@@ -59,8 +61,12 @@ int main(int argc, char** argv) {
     const std::string settingsPath = options->settingsPath.empty()
                                          ? engine::Settings::defaultPath(pitcrew::kAppName)
                                          : options->settingsPath;
+    std::vector<std::string> javaProperties;
+    if (!options->server.empty()) javaProperties.push_back("pitcrew.server=" + options->server);
+    if (!options->joinCode.empty()) javaProperties.push_back("pitcrew.join=" + options->joinCode);
     pitcrew::startEmbeddedJava(PITCREW_JAVA_CLASSES_DIR,
-                               std::filesystem::absolute(settingsPath).parent_path().string());
+                               std::filesystem::absolute(settingsPath).parent_path().string(),
+                               javaProperties);
 
     int code = options->headless ? desktop::runHeadless(*options) : desktop::runWindow(*options);
     // A game closed within its first moments must not exit under a machine still starting.

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,9 @@ const char* const kUsage =
     "  --shot FILE          with --autoplay: save the last results screen as a PNG\n"
     "  --in-window          with --autoplay: the bot plays in a window, in real time\n"
     "  --frame-log FILE     window: write every frame's timings to FILE when it closes\n"
+    "  --server URL         play multiplayer through the match service at URL\n"
+    "                       (http://host:port); without it the opponent is offline\n"
+    "  --join CODE          with --server: the friends button joins the friend's match CODE\n"
     "  --test-scene         a small engine scene instead of the game\n";
 
 namespace {
@@ -39,6 +43,19 @@ bool parseWindowSize(const char* text, int* w, int* h) {
     int consumed = 0;
     if (std::sscanf(text, "%dx%d%n", w, h, &consumed) != 2 || text[consumed] != '\0') return false;
     return *w > 0 && *h > 0;
+}
+
+// An invite code as the service writes it (six of A-Z and 2-9 without I, O, 0, 1; read
+// without regard to case), or "" for anything else.
+std::string normalizedInviteCode(const char* text) {
+    static const char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::string code;
+    for (const char* c = text; *c; ++c) {
+        const char upper = char(std::toupper(static_cast<unsigned char>(*c)));
+        if (!std::strchr(kAlphabet, upper) || upper == '\0') return "";
+        code += upper;
+    }
+    return code.size() == 6 ? code : "";
 }
 
 }  // namespace
@@ -86,6 +103,22 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
              : arg == "--shot"      ? o.shot
              : arg == "--frame-log" ? o.frameLog
                                     : o.windowShot) = v;
+        } else if (arg == "--server") {
+            const char* v = value("an address such as http://192.168.1.20:8090");
+            if (!v) return std::nullopt;
+            o.server = v;
+            const bool web =
+                o.server.rfind("http://", 0) == 0 || o.server.rfind("https://", 0) == 0;
+            if (!web || o.server.find_first_of(" \t\r\n") != std::string::npos)
+                return bad("--server needs an http:// or https:// address, got \"" + o.server +
+                           "\"");
+        } else if (arg == "--join") {
+            const char* v = value("a six-character invite code");
+            if (!v) return std::nullopt;
+            o.joinCode = normalizedInviteCode(v);
+            if (o.joinCode.empty())
+                return bad("--join needs a six-character invite code, got \"" + std::string(v) +
+                           "\"");
         } else if (arg == "--drill") {
             const char* v = value("jack, gas or tire");
             if (!v) return std::nullopt;
@@ -105,6 +138,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     // These only make sense without a window, so they ask for it on their own.
     if (!o.script.empty() || o.frames || (o.autoplayStops && !o.inWindow)) o.headless = true;
+    if (!o.joinCode.empty() && o.server.empty()) {
+        *error = "--join goes with --server: an invite lives on a match service";
+        return std::nullopt;
+    }
     if (o.inWindow && (!o.autoplayStops || o.headless)) {
         *error = "--in-window goes with --autoplay and a window";
         return std::nullopt;

@@ -23,6 +23,8 @@ struct Options {
     std::string shot;        // autoplay: save the results screen here when the bot is done
     bool inWindow = false;   // autoplay: the bot plays in a window
     std::string frameLog;    // window: the frame timings go here when the window closes
+    std::string server;      // the match service's address ("http://host:port"); empty: offline
+    std::string joinCode;    // a friend's invite code: the friends button joins that match
 };
 
 // Null, with `error` naming the bad argument, when the command line is wrong.

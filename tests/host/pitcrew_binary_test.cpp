@@ -315,6 +315,12 @@ TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
         {headless({"--autoplay", "1", "--drill", "wheel"}), 2,
          "pitcrew: --drill needs jack, gas or tire, got \"wheel\"\n"},
         {headless({"--drill", "jack"}), 2, "pitcrew: --drill goes with --autoplay N\n"},
+        {headless({"--server", "ftp://x"}), 2,
+         "pitcrew: --server needs an http:// or https:// address, got \"ftp://x\"\n"},
+        {headless({"--server", "http://x", "--join", "K7Q2Z0"}), 2,
+         "pitcrew: --join needs a six-character invite code, got \"K7Q2Z0\"\n"},
+        {headless({"--join", "k7q2zp"}), 2,
+         "pitcrew: --join goes with --server: an invite lives on a match service\n"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);

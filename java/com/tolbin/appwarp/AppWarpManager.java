@@ -14,9 +14,15 @@ import java.util.concurrent.TimeUnit;
  * and reports scores. The game calls {@link #openAppWarp}, {@link #openFacebook} and {@link
  * #updateScore}, and hears of every new turn state through {@link #nativeStartMPGame}.
  *
- * <p>The AppWarp service connection (matchmaking, Facebook login, the exchange of turns) lives
- * behind this class. That service cannot be reached from here, so the match is played locally
- * against an offline opponent: a random player is "Speedy Sam", a friend is picked from a small
+ * <p>With a match service configured (the system property {@code pitcrew.server}, which the
+ * desktop game's {@code --server URL} sets, else the environment variable {@code
+ * PITCREW_SERVER}), matches are real ones against other players through the game's own service
+ * (see {@link ServiceClient}): a random opponent from its queue, a friend by invite code (the
+ * friends button creates an invite, or joins the one named by {@code pitcrew.join} / {@code
+ * PITCREW_JOIN}, which {@code --join CODE} sets). Each round's replay, which the game writes
+ * beside its settings as {@code multiplayer-round.replay}, is sent with its score.
+ *
+ * <p>Without one, the match is played locally against an offline opponent: a random player is "Speedy Sam", a friend is picked from a small
  * list. The match is kept in a file so it survives restarts: the system property {@code
  * pitcrew.matchFile}, else the environment variable {@code PITCREW_MATCH_FILE}, else {@code
  * match.properties} beside the game's settings file (see {@link #matchFile}). After the
@@ -48,6 +54,8 @@ public final class AppWarpManager {
     private static final Random random = newRandom();
 
     // Guarded by AppWarpManager.class.
+    private static ServiceClient serviceClient;
+    private static boolean serviceChecked;
     private static LocalMatch match;
     private static boolean matchLoaded;
     private static volatile Listener listener;
@@ -59,11 +67,21 @@ public final class AppWarpManager {
 
     /** Starts or resumes a match against a random opponent. */
     public static void openAppWarp() {
+        ServiceClient online = service();
+        if (online != null) {
+            online.open(ServiceClient.Wanted.RANDOM);
+            return;
+        }
         open(LocalMatch.KIND_RANDOM);
     }
 
     /** Starts or resumes a match against one of the player's friends. */
     public static void openFacebook() {
+        ServiceClient online = service();
+        if (online != null) {
+            online.open(ServiceClient.Wanted.FRIEND);
+            return;
+        }
         open(LocalMatch.KIND_FRIENDS);
     }
 
@@ -74,6 +92,11 @@ public final class AppWarpManager {
         // A round's score is stored and shown as text; without one there is nothing to keep.
         if (score == null) {
             log("score ignored: it is null, not a time text");
+            return;
+        }
+        ServiceClient online = service();
+        if (online != null) {
+            online.score(score);
             return;
         }
         synchronized (AppWarpManager.class) {
@@ -137,6 +160,40 @@ public final class AppWarpManager {
                 log(what + " failed: " + thrown);
             }
         };
+    }
+
+    /** The client of the configured match service, or null to play offline. */
+    private static synchronized ServiceClient service() {
+        if (!serviceChecked) {
+            serviceChecked = true;
+            String url = setting("pitcrew.server", "PITCREW_SERVER");
+            if (url != null) {
+                Path file = matchFile();
+                // Where the game writes a round's replay: beside its settings.
+                String dataDir = System.getProperty("pitcrew.dataDir");
+                Path replay = dataDir != null && !dataDir.isEmpty()
+                        ? Paths.get(dataDir, "multiplayer-round.replay")
+                        : file.resolveSibling("multiplayer-round.replay");
+                log("playing through the match service at " + url);
+                serviceClient = new ServiceClient(url,
+                        file.resolveSibling("service-" + file.getFileName()), replay,
+                        System.getProperty("pitcrew.playerName", "Player"),
+                        setting("pitcrew.join", "PITCREW_JOIN"), AppWarpManager::deliverNow);
+            }
+        }
+        return serviceClient;
+    }
+
+    /** The system property {@code property}, else the environment variable; null when unset. */
+    private static String setting(String property, String variable) {
+        String value = System.getProperty(property);
+        if (value == null || value.isEmpty()) value = System.getenv(variable);
+        return value == null || value.isEmpty() ? null : value;
+    }
+
+    /** Delivers a turn state from the calling thread (the service client's own). */
+    private static void deliverNow(String[] p) {
+        deliver(p);
     }
 
     private static LocalMatch newMatch(String kind) {

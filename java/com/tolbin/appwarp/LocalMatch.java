@@ -105,10 +105,7 @@ final class LocalMatch {
         return -1;
     }
 
-    /**
-     * Writes a temporary file, syncs it and renames it over the old one (then syncs the folder),
-     * so a crash or a power cut leaves the old match or the new one, never a torn file.
-     */
+    /** Saves the match to {@code file} atomically (see {@link #writeAtomically}). */
     void save(Path file) throws IOException {
         Properties p = new Properties();
         p.setProperty("kind", kind);
@@ -123,13 +120,22 @@ final class LocalMatch {
         }
         ByteArrayOutputStream text = new ByteArrayOutputStream();
         p.store(text, "Pit Crew match");
+        writeAtomically(file, text.toByteArray());
+    }
+
+    /**
+     * Writes {@code bytes} to a temporary file, syncs it and renames it over {@code file} (then
+     * syncs the folder), so a crash or a power cut leaves the old content or the new, never a
+     * torn file.
+     */
+    static void writeAtomically(Path file, byte[] bytes) throws IOException {
         Path dir = file.toAbsolutePath().getParent();
         Files.createDirectories(dir);
         Path temporary = Files.createTempFile(dir, temporaryPrefix(file), "");
         try {
             try (FileChannel out = FileChannel.open(temporary, StandardOpenOption.WRITE)) {
-                ByteBuffer bytes = ByteBuffer.wrap(text.toByteArray());
-                while (bytes.hasRemaining()) out.write(bytes);
+                ByteBuffer buffer = ByteBuffer.wrap(bytes);
+                while (buffer.hasRemaining()) out.write(buffer);
                 out.force(true);
             }
             Files.move(temporary, file, StandardCopyOption.REPLACE_EXISTING,
