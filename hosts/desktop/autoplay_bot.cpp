@@ -169,6 +169,8 @@ void AutoplayBot::decideInGame(const json& state) {
         if (!tapMenuItem(state, kRetryTag)) wait(1);
         return;
     }
+    // A drill's Retry starts the next run without a loading screen between them.
+    resultsTaken_ = false;
     const json& g = state["game"];
     if (!g.value("bPitStarted", false)) {
         wait(1);

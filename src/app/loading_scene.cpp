@@ -11,6 +11,7 @@
 #include "game/stop_pictures.h"
 #include "layout/window_fit.h"
 #include "menus/main_menu.h"
+#include "menus/records_screen.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -107,6 +108,10 @@ void QRN_Loading::runNextScene() {
             // A pause taken during the game must not outlive the way back to the menu.
             director.resume();
             director.replaceScene(QRN_MainMenuOrvek::scene());
+            break;
+        case kNextSceneRecords:
+            director.resume();
+            director.replaceScene(QRN_RecordsOrvek::scene());
             break;
         case kNextSceneNormalGame:
             engine::log("spNormal");

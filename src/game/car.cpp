@@ -47,6 +47,12 @@ QRN_Car* QRN_Car::create() {
     return createAndInit(new QRN_Car());
 }
 
+QRN_Car* QRN_Car::createParked() {
+    auto* car = new QRN_Car();
+    car->parked_ = true;
+    return createAndInit(car);
+}
+
 QRN_Car::~QRN_Car() = default;
 
 bool QRN_Car::init() {
@@ -86,8 +92,20 @@ void QRN_Car::initUI() {
     addChild(wheel, 0);
     wheel->setPosition(rearBody->getPositionX() + kWheelOffsetFromRear, wheelRestHeight());
 
+    if (parked_) return waitParked();
     setPosition(kStartX - bodyWidth(), getPositionY());
     carEntry();
+}
+
+void QRN_Car::waitParked() {
+    setPosition(kParkedX - bodyWidth(), getPositionY());
+    stillWheelTexture = engine::TextureCache::instance().addImage(kStillWheelImage);
+    switchCarTire();
+    // The same wait as before a drive-in, so the countdown ends as the clock starts.
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(kEntryWait),
+        engine::CallFunc::create([this] { playCarIdle(); }),
+    }));
 }
 
 void QRN_Car::carEntry() {

@@ -22,11 +22,15 @@ class QRN_Car : public engine::Layer {
     static constexpr float kParkedX = 2900;
 
     static QRN_Car* create();
+    // A car already standing in the box (a drill started again): it waits out the countdown
+    // there instead of driving in.
+    static QRN_Car* createParked();
     bool init() override;
     ~QRN_Car() override;
 
     void initUI();
     void carEntry();
+    void waitParked();
     void switchCarTire();
     void playCarIdle();
     // One pump of the jack; fractions above 1 count as 1.
@@ -54,6 +58,7 @@ class QRN_Car : public engine::Layer {
 
   private:
     QRN_Car() = default;
+    bool parked_ = false;
     QRN_CarOwner* owner() const;
     float bodyWidth() const;
     float rearWidth() const;

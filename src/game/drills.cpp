@@ -94,7 +94,9 @@ void QRN_SingleInGame::displayDrillResults() {
     car->stopSFX();
     const pitcrew::Drill d = drill();
     const float previousBest = pitcrew::loadDrillBest(d)[0];
-    pitcrew::addDrillTime(d, totalTime);
-    if (QRN_DrillResults* results = QRN_DrillResults::create(d, totalTime, previousBest))
+    // A drill whose time ran out did not do its job: it has no time to keep.
+    const bool finished = drillJobDone();
+    if (finished) pitcrew::addDrillTime(d, totalTime);
+    if (QRN_DrillResults* results = QRN_DrillResults::create(d, totalTime, previousBest, finished))
         addChild(results);
 }

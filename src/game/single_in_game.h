@@ -41,6 +41,9 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     static engine::Scene* scene();
     static engine::Scene* tutorial();
     static engine::Scene* scene(ePitGameType type);
+    // The same kind of stop started again straight from its results, on the pictures already
+    // loaded: the car stands in the box while the countdown runs.
+    static engine::Scene* restartScene(ePitGameType type);
     static QRN_SingleInGame* create();
     bool init() override;
     ~QRN_SingleInGame() override;
@@ -170,6 +173,8 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
 
   private:
     QRN_SingleInGame() = default;
+    static engine::Scene* sceneWith(QRN_SingleInGame* layer, ePitGameType type);
+    bool bCarParked = false;
     void resetFields();
     void showPlayControls();
     void startCountdown();

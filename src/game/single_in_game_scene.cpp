@@ -55,8 +55,17 @@ engine::Scene* QRN_SingleInGame::tutorial() {
 }
 
 engine::Scene* QRN_SingleInGame::scene(ePitGameType type) {
+    return sceneWith(create(), type);
+}
+
+engine::Scene* QRN_SingleInGame::restartScene(ePitGameType type) {
+    auto* layer = new QRN_SingleInGame();
+    layer->bCarParked = true;
+    return sceneWith(createAndInit(layer), type);
+}
+
+engine::Scene* QRN_SingleInGame::sceneWith(QRN_SingleInGame* layer, ePitGameType type) {
     engine::Scene* scene = engine::Scene::create();
-    QRN_SingleInGame* layer = create();
     if (!layer) return scene;
     layer->gameType = type;
     engine::log("init gametype = %i", int(type));
@@ -106,7 +115,7 @@ void QRN_SingleInGame::initUI() {
     pitcrew::fitToWindow(bgSprite);
     addChild(bgSprite, 0);
 
-    car = QRN_Car::create();
+    car = bCarParked ? QRN_Car::createParked() : QRN_Car::create();
     addChild(car, 0);
     hud = QRN_Hud::create();
     addChild(hud, 1);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "state/shared_class.h"
+
 namespace pitcrew {
 
 namespace {
@@ -15,9 +17,13 @@ long long shownMilliseconds(float t) {
 }
 }  // namespace
 
+const char* const kNewBestText = "NEW BEST";
+
 std::string bestComparisonText(float time, float previousBest) {
-    if (!(time > previousBest)) return "NEW BEST";
+    if (!(previousBest < QRN_SharedClass::kEmptySlot)) return kNewBestText;
     const long long gap = shownMilliseconds(time) - shownMilliseconds(previousBest);
+    if (gap < 0) return kNewBestText;
+    if (gap == 0) return "equals your best";
     char text[64];
     std::snprintf(text, sizeof text, "+%lld.%03lld to your best", gap / 1000, gap % 1000);
     return text;

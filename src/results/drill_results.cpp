@@ -8,6 +8,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
+#include "game/single_in_game.h"
 #include "results/best_comparison.h"
 #include "state/shared_class.h"
 
@@ -17,6 +18,8 @@ const char* const kButtonSheet = "singlesummaryresult.plist";
 const char* const kRetryFrame = "b1RetrySSiPhone.png";
 const char* const kQuitFrame = "b1QuitSSiPhone.png";
 const char* const kFont = "QRN_Font.fnt";
+// The best line of a drill that has no time yet.
+const char* const kNoBestText = "NO TIME YET";
 
 // A panel over the middle of the pit, the buttons along its bottom.
 const engine::Vec2 kPanelCentre(480, 330);
@@ -36,9 +39,10 @@ std::string trimmed(const std::string& text) {
 }
 }  // namespace
 
-QRN_DrillResults* QRN_DrillResults::create(pitcrew::Drill drill, float time, float previousBest) {
+QRN_DrillResults* QRN_DrillResults::create(pitcrew::Drill drill, float time, float previousBest,
+                                           bool finished) {
     auto* layer = new QRN_DrillResults();
-    if (!layer->init() || !layer->initWith(drill, time, previousBest)) {
+    if (!layer->init() || !layer->initWith(drill, time, previousBest, finished)) {
         delete layer;
         return nullptr;
     }
@@ -46,12 +50,15 @@ QRN_DrillResults* QRN_DrillResults::create(pitcrew::Drill drill, float time, flo
     return layer;
 }
 
-bool QRN_DrillResults::initWith(pitcrew::Drill drill, float time, float previousBest) {
+bool QRN_DrillResults::initWith(pitcrew::Drill drill, float time, float previousBest,
+                                bool finished) {
     drill_ = drill;
-    const float best = std::min(time, previousBest);
+    const float best = finished ? std::min(time, previousBest) : previousBest;
     timeText_ = trimmed(QRN_SharedClass::convertToTime(time));
-    bestText_ = "BEST " + trimmed(QRN_SharedClass::convertToTime(best));
-    comparisonText_ = pitcrew::bestComparisonText(time, previousBest);
+    bestText_ = best < QRN_SharedClass::kEmptySlot
+                    ? "BEST " + trimmed(QRN_SharedClass::convertToTime(best))
+                    : kNoBestText;
+    comparisonText_ = finished ? pitcrew::bestComparisonText(time, previousBest) : kTimeUpText;
 
     if (engine::Sprite* panel = engine::Sprite::create(kPanelImage)) {
         panel->setPosition(kPanelCentre);
@@ -60,9 +67,8 @@ bool QRN_DrillResults::initWith(pitcrew::Drill drill, float time, float previous
     addLabel(pitcrew::drillTitle(drill), kPanelCentre.x, kTitleY, kTitleScale, kTitleColour);
     addLabel(timeText_, kPanelCentre.x, kTimeY, kTimeScale, kTimeColour);
     addLabel(bestText_, kPanelCentre.x, kBestY, kLineScale, kBestColour);
-    const bool newBest = !(time > previousBest);
     addLabel(comparisonText_, kPanelCentre.x, kComparisonY, kLineScale,
-             newBest ? kNewBestColour : kGapColour);
+             comparisonText_ == pitcrew::kNewBestText ? kNewBestColour : kGapColour);
 
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile(kButtonSheet);
     auto redirect = [this](engine::Ref* sender) { redirector(sender); };
@@ -101,16 +107,22 @@ void QRN_DrillResults::redirector(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
+    engine::Director& director = engine::Director::instance();
     if (node->getTag() == kTagRetry) {
         static const eNextScene kNextSceneOf[pitcrew::kDrillCount] = {
             kNextSceneDrillJack, kNextSceneDrillGas, kNextSceneDrillTire};
-        shared->nextScene = kNextSceneOf[static_cast<int>(drill_)];
+        static const ePitGameType kGameTypeOf[pitcrew::kDrillCount] = {
+            kPitGameSkillJack, kPitGameSkillGas, kPitGameSkillTire};
+        const int d = static_cast<int>(drill_);
+        shared->nextScene = kNextSceneOf[d];
+        // Everything the drill needs is loaded: straight back to the countdown, the car in
+        // the box.
+        director.replaceScene(QRN_SingleInGame::restartScene(kGameTypeOf[d]));
     } else if (node->getTag() == kTagQuit) {
-        shared->nextScene = kNextSceneMainMenu;
-    } else {
-        return;
+        // Back where the drill was chosen.
+        shared->nextScene = kNextSceneRecords;
+        director.replaceScene(QRN_Loading::scene());
     }
-    engine::Director::instance().replaceScene(QRN_Loading::scene());
 }
 
 void QRN_DrillResults::describeState(nlohmann::json& out) const {

@@ -104,7 +104,7 @@ void QRN_ResultsDisplay::showBestComparison(float total, float previousBest) {
     // Under the stopwatch, right of Quit: clear of every picture and label of the overlay.
     static const engine::Vec2 kPosition(762, 108);
     constexpr float kScale = 0.75f;
-    const bool newBest = !(total > previousBest);
+    const std::string text = pitcrew::bestComparisonText(total, previousBest);
     if (!comparisonLabel) {
         comparisonLabel = engine::LabelBMFont::create("", kFont);
         if (!comparisonLabel) return;
@@ -112,9 +112,9 @@ void QRN_ResultsDisplay::showBestComparison(float total, float previousBest) {
         comparisonLabel->setPosition(kPosition);
         labelLayer->addChild(comparisonLabel, kLabelZ, kTagBestComparison);
     }
-    comparisonLabel->setColor(newBest ? engine::Color3B(255, 220, 40)
-                                      : engine::Color3B(255, 255, 255));
-    comparisonLabel->setString(pitcrew::bestComparisonText(total, previousBest));
+    comparisonLabel->setColor(text == pitcrew::kNewBestText ? engine::Color3B(255, 220, 40)
+                                                            : engine::Color3B(255, 255, 255));
+    comparisonLabel->setString(text);
 }
 
 void QRN_ResultsDisplay::redirector(engine::Ref* sender) {

@@ -21,6 +21,8 @@ enum eNextScene : int {
     kNextSceneDrillJack = 11,
     kNextSceneDrillGas = 12,
     kNextSceneDrillTire = 13,
+    // The records screen, where the drills are chosen.
+    kNextSceneRecords = 14,
 };
 
 // The one process-wide object that carries what must survive a scene change: the next

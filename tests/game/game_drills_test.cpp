@@ -2,15 +2,19 @@
 // start to the job's end, with its own best three apart from the table of whole stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
+#include "app/loading_scene.h"
 #include "engine/engine.h"
 #include "game/car.h"
 #include "game/hud.h"
 #include "game/lug_ring.h"
 #include "game_scenario.h"
+#include "menus/records_screen.h"
 #include "results/best_comparison.h"
 #include "results/drill_results.h"
 #include "state/drill_records.h"
@@ -91,6 +95,8 @@ TEST(GameDrills, EachLaysOutItsJobAloneAndStopsTheClockWhenTheJobIsDone) {
         EXPECT_EQ(taskTypes(g), c.objects);
         EXPECT_EQ(g.lugGunSprite->isVisible(), c.gunShown);
         EXPECT_EQ(s.hud().gasBar->isVisible(), c.gaugeShown);
+        // The FUEL arrow only where there is a can to bring.
+        EXPECT_EQ(g.fuelHint->isVisible(), c.type == kPitGameSkillGas);
         if (c.type == kPitGameSkillTire) {
             EXPECT_EQ(s.car().getLiftValueOfCar(), 30.0f) << "the tire drill's car is not up";
         }
@@ -126,38 +132,90 @@ TEST(GameDrills, EachLaysOutItsJobAloneAndStopsTheClockWhenTheJobIsDone) {
     }
 }
 
-TEST(GameDrills, TheResultsRetryTheSameDrillOrQuitToTheMenuThroughTheLoadingScreen) {
-    struct ButtonCase {
-        ePitGameType type;
-        engine::Vec2 button;
-        int nextScene;
-    };
-    const ButtonCase cases[] = {
-        {kPitGameSkillJack, {370, 205}, kNextSceneDrillJack},
-        {kPitGameSkillJack, {590, 205}, kNextSceneMainMenu},
-    };
-    for (const ButtonCase& c : cases) {
-        GameScenario s(c.type);
+engine::Node* runningScreen() {
+    engine::Scene* running = engine::Director::instance().getRunningScene();
+    return running && !running->getChildren().empty() ? running->getChildren().front().get()
+                                                      : nullptr;
+}
+
+TEST(GameDrills, RetryStartsTheSameDrillAtOnceWithTheCarInTheBoxAndKeepsTheCountdown) {
+    for (ePitGameType type : {kPitGameSkillJack, kPitGameSkillTire}) {
+        SCOPED_TRACE(int(type));
+        GameScenario s(type);
         ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
-        ASSERT_NO_FATAL_FAILURE(s.pumpJackToTop());
+        const float parkedX = s.car().getPositionX();
+        const float lift = s.car().getLiftValueOfCar();
+        if (type == kPitGameSkillJack) {
+            ASSERT_NO_FATAL_FAILURE(s.pumpJackToTop());
+        } else {
+            s.workAllNuts();
+            s.fitNewTire();
+            s.setAirgun(true);
+            s.workAllNuts();
+        }
         ASSERT_NE(drillResults(s.game()), nullptr);
-        s.tap(c.button);
-        EXPECT_EQ(QRN_SharedClass::sharedInstance()->nextScene, c.nextScene);
-        engine::Scene* running = engine::Director::instance().getRunningScene();
-        ASSERT_NE(running, nullptr);
-        EXPECT_EQ(running->getChildByTag(QRN_SingleInGame::kLayerTag), nullptr)
-            << "still in the drill";
+        const float firstTime = s.game().totalTime;
+
+        s.tap({370, 205});  // Retry
+        // No loading screen and no drive-in: the drill's scene, the car where it parked, the
+        // countdown running, and the clock 5 s later.
+        ASSERT_NE(dynamic_cast<QRN_SingleInGame*>(runningScreen()), nullptr);
+        QRN_SingleInGame& g = s.game();
+        EXPECT_EQ(g.gameType, type);
+        EXPECT_EQ(drillResults(g), nullptr);
+        EXPECT_EQ(s.car().getPositionX(), parkedX);
+        ASSERT_NE(g.countdownSprite, nullptr);
+        EXPECT_TRUE(g.countdownSprite->isVisible());
+        const std::uint64_t retried = s.frameCount();
+        ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
+        EXPECT_NEAR(float(s.playableFrame() - retried) * GameScenario::kFrame, 5.0f,
+                    1.5f * GameScenario::kFrame);
+        EXPECT_EQ(s.car().getPositionX(), parkedX);
+        EXPECT_EQ(s.car().getLiftValueOfCar(), lift);
+        EXPECT_EQ(s.car().wheel->getPictureName(), "imgSPTire.png");
+
+        // And it plays as the first run did.
+        if (type == kPitGameSkillJack) {
+            ASSERT_NO_FATAL_FAILURE(s.pumpJackToTop());
+            ASSERT_NE(drillResults(s.game()), nullptr);
+            EXPECT_EQ(loadDrillBest(Drill::Jack)[1], std::max(firstTime, s.game().totalTime));
+        }
     }
 }
 
-TEST(GameDrills, AJobUnfinishedAtTheTimeLimitEndsTheDrillOnce) {
+TEST(GameDrills, QuitGoesBackToTheRecordsScreenThroughTheLoadingScreen) {
     GameScenario s(kPitGameSkillJack);
     ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
-    s.frames(60 * 301);
-    EXPECT_FALSE(s.game().bPitStarted);
-    EXPECT_GT(s.game().totalTime, 300.0f);
+    ASSERT_NO_FATAL_FAILURE(s.pumpJackToTop());
     ASSERT_NE(drillResults(s.game()), nullptr);
-    EXPECT_EQ(s.timesLogged("Display results"), 1);
+    s.tap({590, 205});  // Quit
+    EXPECT_NE(dynamic_cast<QRN_Loading*>(runningScreen()), nullptr);
+    s.frames(int(QRN_Loading::kShowSeconds * 60) + 2);
+    EXPECT_NE(dynamic_cast<QRN_RecordsOrvek*>(runningScreen()), nullptr);
+}
+
+TEST(GameDrills, AJobUnfinishedAtTheTimeLimitEndsTheDrillOnceKeepsNoTimeAndSaysSo) {
+    struct Case {
+        float storedBest;
+        const char* bestLine;
+    };
+    for (const Case& c : {Case{E, "NO TIME YET"}, Case{7.5f, "BEST 07.500"}}) {
+        SCOPED_TRACE(c.bestLine);
+        GameScenario s(kPitGameSkillJack);
+        if (c.storedBest < E) addDrillTime(Drill::Jack, c.storedBest);
+        ASSERT_NO_FATAL_FAILURE(s.untilPlayable());
+        s.frames(60 * 301);
+        EXPECT_FALSE(s.game().bPitStarted);
+        EXPECT_GT(s.game().totalTime, 300.0f);
+        QRN_DrillResults* results = drillResults(s.game());
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(s.timesLogged("Display results"), 1);
+        EXPECT_EQ(loadDrillBest(Drill::Jack), (DrillBest{c.storedBest, E, E}));
+        nlohmann::json state;
+        results->describeState(state);
+        EXPECT_EQ(state["drillResults"]["comparison"], "Time's up");
+        EXPECT_EQ(state["drillResults"]["best"], c.bestLine);
+    }
 }
 
 TEST(DrillRecords, EachDrillKeepsItsOwnBestThreeAscending) {
@@ -197,7 +255,7 @@ TEST(DrillRecords, EachDrillKeepsItsOwnBestThreeAscending) {
     EXPECT_FALSE(settings.hasKey("bestTime0"));
 }
 
-TEST(BestComparison, ANewBestSaysSoAndAnyOtherTimeGivesTheGapAsShown) {
+TEST(BestComparison, ANewBestSaysSoAnEqualTimeSaysItEqualsAndAnyOtherGivesTheGapAsShown) {
     struct Case {
         float time, previousBest;
         const char* text;
@@ -205,7 +263,9 @@ TEST(BestComparison, ANewBestSaysSoAndAnyOtherTimeGivesTheGapAsShown) {
     const Case cases[] = {
         {10.266f, 9.032f, "+1.234 to your best"},
         {9.0f, 10.0f, "NEW BEST"},
-        {10.0f, 10.0f, "NEW BEST"},
+        {10.0f, 10.0f, "equals your best"},
+        {10.0004f, 10.0f, "equals your best"},  // the same on the screen
+        {9.9995f, 10.0f, "NEW BEST"},
         {12.345f, E, "NEW BEST"},
         {75.5f, 10.25f, "+65.250 to your best"},
     };

@@ -368,8 +368,9 @@ TEST_F(PitcrewBinary, AutoplayPlaysEachDrillAndKeepsItsBestApart) {
         const std::vector<std::string> out = lines(r.out);
         ASSERT_EQ(out.size(), 2u) << r.out;
         EXPECT_EQ(out[0].rfind(std::string("drill ") + drill + " 1: time ", 0), 0u) << out[0];
-        // The bot plays the same way twice: the second run ties the best, which counts.
-        EXPECT_NE(out[1].find("NEW BEST"), std::string::npos) << out[1];
+        // The bot plays the same way twice (the second run straight after Retry, with no
+        // drive-in): the second run equals the best.
+        EXPECT_NE(out[1].find("equals your best"), std::string::npos) << out[1];
 
         nlohmann::json saved = nlohmann::json::parse(slurp(dir_ / "settings.json"));
         std::string key =
