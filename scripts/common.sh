@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   openjdk-17-jdk-headless libgoogle-gson-java
   xvfb xauth
+  libboost-dev libsqlite3-dev libssl-dev libpqxx-dev postgresql
 )
 
 # Installs whatever of PACKAGES is missing (apt-get, through sudo when not root).
