@@ -4,14 +4,22 @@
 
 namespace engine::detail {
 
-// What the file's first bytes say about the picture, read before anything is decoded.
+// The picture formats whose size the engine reads from the header, before anything is
+// decoded: a file of any other format could declare a size past every limit and only be
+// refused once decoded.
+enum class PictureFormat { Png, Jpeg, Gif, Bmp };
+
+// What the file's first bytes say about the picture.
 enum class PictureSize {
-    Known,       // a PNG: *width and *height hold its size
-    NotAPng,     // another format (or none): only decoding can tell
+    Known,       // *format, *width and *height hold what the header says
+    Unknown,     // not one of PictureFormat, or a header that gives no size
     Unreadable,  // the file cannot be opened or read
 };
 
-// Reads the size from a PNG's header chunk (24 bytes); nothing else of the file is read.
-PictureSize readPictureSize(const std::string& path, int* width, int* height);
+PictureSize readPictureSize(const std::string& path, PictureFormat* format, int* width,
+                            int* height);
+
+// "PNG", "JPEG", "GIF", "BMP".
+const char* formatName(PictureFormat format);
 
 }  // namespace engine::detail

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -56,6 +57,40 @@ std::string tooLarge(int width, int height) {
            std::to_string(Texture::kLargestSide) + " on a side the engine takes";
 }
 
+bool namedPng(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
+}
+
+// What the header says, checked before a byte is decoded: a file's declared size must be
+// known and within the limit, or decoding it could take gigabytes first. Logs and returns
+// false when the picture is refused.
+bool headerAllows(const std::string& path, detail::PictureFormat* format, int* width, int* height) {
+    std::string refusal;
+    switch (detail::readPictureSize(path, format, width, height)) {
+        case detail::PictureSize::Unreadable:
+            refusal = "the file cannot be read";
+            break;
+        case detail::PictureSize::Unknown:
+            refusal = namedPng(path) ? "not a PNG picture, although its name says so"
+                                     : "not a PNG, JPEG, GIF or BMP picture with a readable "
+                                       "size (only those are decoded)";
+            break;
+        case detail::PictureSize::Known:
+            if (namedPng(path) && *format != detail::PictureFormat::Png)
+                refusal = std::string("a ") + detail::formatName(*format) +
+                          " picture, not a PNG as its name says";
+            else if (!fitsTheLimit(*width, *height))
+                refusal = tooLarge(*width, *height);
+            break;
+    }
+    if (refusal.empty()) return true;
+    log("cannot load image %s: %s", path.c_str(), refusal.c_str());
+    return false;
+}
+
 void track(Texture* texture, std::ptrdiff_t memoryChange, bool add) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
@@ -67,11 +102,8 @@ void track(Texture* texture, std::ptrdiff_t memoryChange, bool add) {
 
 Texture* Texture::createFromFile(const std::string& path) {
     int width = 0, height = 0;
-    if (detail::readPictureSize(path, &width, &height) == detail::PictureSize::Known &&
-        !fitsTheLimit(width, height)) {
-        log("cannot load image %s: %s", path.c_str(), tooLarge(width, height).c_str());
-        return nullptr;
-    }
+    detail::PictureFormat format;
+    if (!headerAllows(path, &format, &width, &height)) return nullptr;
     Picture decoded;
     std::string reason;
     if (!decode(path, &decoded, &reason)) {
@@ -90,19 +122,11 @@ Texture* Texture::createFromFile(const std::string& path) {
 
 Texture* Texture::createDecodingLater(const std::string& path) {
     int width = 0, height = 0;
-    switch (detail::readPictureSize(path, &width, &height)) {
-        case detail::PictureSize::Unreadable:
-            log("cannot load image %s: the file cannot be read", path.c_str());
-            return nullptr;
-        case detail::PictureSize::NotAPng:
-            return createFromFile(path);
-        case detail::PictureSize::Known:
-            break;
-    }
-    if (!fitsTheLimit(width, height)) {
-        log("cannot load image %s: %s", path.c_str(), tooLarge(width, height).c_str());
-        return nullptr;
-    }
+    detail::PictureFormat format;
+    if (!headerAllows(path, &format, &width, &height)) return nullptr;
+    // Only a PNG's header is trusted to give the size its decoder makes; the others are
+    // decoded now.
+    if (format != detail::PictureFormat::Png) return createFromFile(path);
     // Its size is known from the header alone; without a decoder it would stay an empty
     // picture that nothing ever reports.
     if (pictureDecoder() == nullptr) {

@@ -61,6 +61,63 @@ TEST_F(PictureLoading, APictureLargerThanTheLimitIsRefusedFromItsHeaderNamingThe
     }
 }
 
+// A few bytes can declare a picture of gigabytes in any format a decoder takes: the size is
+// read from every format's header before decoding, what has no readable size is refused,
+// and a file named .png must be a PNG.
+TEST_F(PictureLoading, EveryFormatIsRefusedFromItsHeaderBeforeDecoding) {
+    using Bytes = std::string;
+    const Bytes jpeg30000 =
+        Bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
+        Bytes("\xFF\xC0\x00\x11\x08\x75\x30\x75\x30\x03", 10) + Bytes(64, '\0');
+    const Bytes gif30000 = Bytes("GIF89a\x30\x75\x30\x75\xF7\x00\x00", 13) + Bytes(64, '\0');
+    const Bytes bmp30000 = Bytes("BM", 2) + Bytes(12, '\0') + Bytes("\x28\x00\x00\x00", 4) +
+                           Bytes("\x30\x75\x00\x00\xD0\x8A\xFF\xFF", 8) + Bytes(64, '\0');
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(small, nullptr);
+    SDL_FillRect(small, nullptr, SDL_MapRGBA(small->format, 0x11, 0x88, 0x99, 0xff));
+    ASSERT_EQ(SDL_SaveBMP(small, asset("small.bmp").c_str()), 0);
+    SDL_FreeSurface(small);
+    const Bytes bmp8 = readText(asset("small.bmp"));
+
+    struct FormatCase {
+        const char* name;
+        Bytes contents;
+        const char* says;  // "" when the picture is taken
+    };
+    const FormatCase cases[] = {
+        {"huge.jpg", jpeg30000, "30000x30000 pixels, more than the 4096"},
+        {"huge.gif", gif30000, "30000x30000 pixels, more than the 4096"},
+        {"huge.bmp", bmp30000, "30000x30000 pixels, more than the 4096"},
+        {"huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>",
+         "not a PNG, JPEG, GIF or BMP picture"},
+        {"huge.ppm", "P6\n30000 30000\n255\n", "not a PNG, JPEG, GIF or BMP picture"},
+        {"jpeg.png", jpeg30000, "a JPEG picture, not a PNG as its name says"},
+        {"bitmap.png", bmp8, "a BMP picture, not a PNG as its name says"},
+        {"notes.png", "Shopping: milk, eggs", "not a PNG picture, although its name says so"},
+        {"small.bmp", bmp8, ""},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(asset(c.name), c.contents);
+        for (int decodeNow = 0; decodeNow < 2; ++decodeNow) {
+            LogCapture log;
+            RefPtr<Texture> texture =
+                decodeNow ? Texture::createFromFile(asset(c.name)) : cache().addImage(c.name);
+            if (*c.says == '\0') {
+                ASSERT_TRUE(texture);
+                EXPECT_TRUE(texture->waitForPixels());
+                EXPECT_EQ(sample(*texture, 0, 0), kTeal);
+                continue;
+            }
+            EXPECT_FALSE(texture);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(asset(c.name) + ": " + c.says), std::string::npos)
+                << log.lines[0];
+        }
+        cache().removeAllTextures();
+    }
+}
+
 TEST_F(PictureLoading, DamagedDataBehindASoundHeaderIsSaidOnceAndLeavesATransparentPicture) {
     picture("cut.png", 8, 8);
     std::filesystem::resize_file(asset("cut.png"), 40);

@@ -22,7 +22,8 @@ class PictureJob;
 class Texture : public Ref {
   public:
     // The largest side, in pixels, of a picture the engine takes from a file. Larger ones
-    // are refused from their header, before any decoding.
+    // are refused from their header, before any decoding. Only PNG, JPEG, GIF and BMP files
+    // are decoded (their headers give the size first); a file named .png must be a PNG.
     static constexpr int kLargestSide = 4096;
 
     // Decodes a picture file now, through the backend's decoder (see platform_hooks.h). Null
