@@ -141,6 +141,11 @@ Texture* Texture::createDecodingLater(const std::string& path) {
     return adopt(texture);
 }
 
+bool Texture::sizeFromHeader(const std::string& path, int* width, int* height) {
+    detail::PictureFormat format;
+    return detail::readPictureSize(path, &format, width, height) == detail::PictureSize::Known;
+}
+
 Texture* Texture::createFromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
     Texture* texture = new Texture;
     texture->width_ = std::max(width, 0);

@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine/texture.h"
 #include "engine/texture_cache.h"
 #include "required_assets.h"
 
@@ -47,16 +48,70 @@ bool isPicture(const std::string& kind) {
     return kind == "image" || kind == "page" || kind == "fontpage";
 }
 
-// Starts decoding every picture at once, on the worker threads; what is wrong with one is
-// said when its entry is checked.
-void startDecodingPictures(const std::vector<AssetEntry>& entries) {
-    std::vector<std::string> pictures;
-    for (const auto& [kind, file] : entries)
-        if (isPicture(kind)) pictures.push_back(file);
-    engine::LogSink previous = engine::setLogSink([](const std::string&) {});
-    engine::TextureCache::instance().preload(pictures);
-    engine::setLogSink(std::move(previous));
+// The pictures are decoded a few at a time ahead of their check, within this many bytes of
+// pixels, and each is let go once checked: holding every one at once would take 3.6 GB for
+// 54 pictures of 4096 x 4096.
+constexpr std::size_t kCheckWindowBytes = std::size_t(256) << 20;
+// All the pictures of one start together, as their headers declare them: a set larger than
+// this is refused before any is decoded.
+constexpr std::size_t kStartBudgetBytes = std::size_t(1) << 30;
+
+std::size_t declaredBytes(const std::string& assetDir, const std::string& file) {
+    int width = 0, height = 0;
+    const std::string path = (std::filesystem::path(assetDir) / file).string();
+    if (!engine::Texture::sizeFromHeader(path, &width, &height)) return 0;
+    return std::size_t(width) * std::size_t(height) * 4;
 }
+
+// Starts decoding pictures on the worker threads ahead of the one being checked, as far as
+// the window allows (the one being checked always); what is wrong with one is said when
+// its entry is checked.
+class PictureWindow {
+  public:
+    PictureWindow(const std::string& assetDir, const std::vector<AssetEntry>& entries) {
+        for (const auto& [kind, file] : entries)
+            if (isPicture(kind)) pictures_.push_back({file, declaredBytes(assetDir, file)});
+    }
+    std::size_t totalBytes() const {
+        std::size_t total = 0;
+        for (const Picture& p : pictures_) total += p.bytes;
+        return total;
+    }
+    // The largest picture and its bytes, for the message of a set past the budget.
+    std::pair<std::string, std::size_t> largest() const {
+        std::pair<std::string, std::size_t> most{"", 0};
+        for (const Picture& p : pictures_)
+            if (p.bytes > most.second) most = {p.file, p.bytes};
+        return most;
+    }
+    // Before checking the next picture in order.
+    void fillAhead() {
+        std::vector<std::string> names;
+        while (next_ < pictures_.size() &&
+               (next_ == checked_ || held_ + pictures_[next_].bytes <= kCheckWindowBytes)) {
+            names.push_back(pictures_[next_].file);
+            held_ += pictures_[next_++].bytes;
+        }
+        engine::LogSink previous = engine::setLogSink([](const std::string&) {});
+        engine::TextureCache::instance().preload(names);
+        engine::setLogSink(std::move(previous));
+    }
+    // After checking it: its pixels go.
+    void letGo() {
+        if (checked_ >= pictures_.size()) return;
+        engine::TextureCache::instance().removeTextureForKey(pictures_[checked_].file);
+        engine::AutoreleasePool::instance().drain();
+        held_ -= pictures_[checked_++].bytes;
+    }
+
+  private:
+    struct Picture {
+        std::string file;
+        std::size_t bytes;
+    };
+    std::vector<Picture> pictures_;
+    std::size_t next_ = 0, checked_ = 0, held_ = 0;
+};
 
 // Loads one file the way the game will; the lines the engine logs meanwhile say what is
 // wrong with it.
@@ -94,8 +149,18 @@ std::vector<std::string> missingAssets(const std::string& assetDir) {
 std::vector<std::string> damagedAssets(const std::string& assetDir) {
     std::vector<std::string> damaged;
     const auto entries = manifestEntries(assetDir);
-    startDecodingPictures(entries);
+    PictureWindow window(assetDir, entries);
+    if (window.totalBytes() > kStartBudgetBytes) {
+        const auto [file, bytes] = window.largest();
+        damaged.push_back("the pictures would take " + std::to_string(window.totalBytes() >> 20) +
+                          " MiB decoded (the largest, " + file + ", " +
+                          std::to_string(bytes >> 20) + " MiB), more than the " +
+                          std::to_string(kStartBudgetBytes >> 20) +
+                          " MiB the game allows its pictures; nothing was decoded");
+        return damaged;
+    }
     for (const auto& [kind, file] : entries) {
+        if (isPicture(kind)) window.fillAhead();
         // A sheet or font whose page is damaged repeats the page's own line: said once.
         std::string problems;
         for (const std::string& line : problemsOf(kind, file)) {
@@ -103,6 +168,7 @@ std::vector<std::string> damagedAssets(const std::string& assetDir) {
             problems += (problems.empty() ? "" : "; ") + line;
         }
         if (!problems.empty()) damaged.push_back(problems);
+        if (isPicture(kind)) window.letGo();
     }
     // The game starts from empty caches, as every scene change leaves them.
     engine::SpriteFrameCache::instance().removeSpriteFrames();

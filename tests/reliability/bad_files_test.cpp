@@ -184,6 +184,20 @@ const AssetCase kAssets[] = {
      "missing in"},
     {"truncated picture", "SP1.png", [](const fs::path& a) { truncate(a / "SP1.png", 300); },
      "cannot load image"},
+    {"pictures past the budget of a start", "big00.png",
+     [](const fs::path& a) {
+         // Headers alone, each declaring 4096 x 4096 (64 MiB decoded): twenty are 1280 MiB.
+         const std::string header(
+             "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x10\0\0\0\x10\0\x08\x06\0\0\0", 29);
+         std::ofstream manifest(a / "manifest.txt", std::ios::app);
+         for (int i = 0; i < 20; ++i) {
+             const std::string name =
+                 std::string("big") + char('0' + i / 10) + char('0' + i % 10) + ".png";
+             overwrite(a / name, header);
+             manifest << "image " << name << "\n";
+         }
+     },
+     "more than the 1024 MiB the game allows its pictures"},
     {"picture that is not one", "QRN_Bg2.png",
      [](const fs::path& a) { overwrite(a / "QRN_Bg2.png", "not a picture\n"); },
      "cannot load image"},

@@ -35,6 +35,9 @@ class Texture : public Ref {
     // recognises, or is larger than kLargestSide on a side. A PNG whose data turns out
     // damaged gets one log line when its pixels are first asked for, and stays transparent.
     static Texture* createDecodingLater(const std::string& path);
+    // The size a picture file's header declares, read without decoding (false when it is
+    // no picture the engine would decode): what decoding it would hold in memory.
+    static bool sizeFromHeader(const std::string& path, int* width, int* height);
     static Texture* createFromPixels(int width, int height, std::vector<std::uint8_t> rgba);
     ~Texture() override;
 
