@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bmfont.h"
+#include "engine/bmfont.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/ref.h"

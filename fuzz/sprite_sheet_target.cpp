@@ -8,9 +8,9 @@
 #include "engine/file_utils.h"
 #include "engine/ref.h"
 #include "engine/sprite_frame_cache.h"
+#include "engine/sprite_sheet.h"
 #include "engine/texture_cache.h"
 #include "fuzz_support.h"
-#include "sprite_sheet.h"
 #include "targets.h"
 
 namespace pitcrew::fuzz {

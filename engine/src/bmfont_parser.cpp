@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "bmfont.h"
+#include "engine/bmfont.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 #include <map>
 #include <vector>
 
-#include "bmfont.h"
+#include "engine/bmfont.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/log.h"

@@ -29,7 +29,7 @@ std::string keptInMemory(const std::string& path, const std::string& why) {
 }
 
 // A file that is there but could not be read must never be replaced by what this game
-// happens to hold: it may be the only copy of the player's best times.
+// happens to hold: it may be the only copy of what the player kept.
 std::string notReadYet(const std::string& path, const StoredSettings& stored) {
     return "settings " + path + ": " + stored.problem + " and " + stored.aside +
            "; the settings stay in memory and are not written over a file the game has not read";

@@ -4,8 +4,8 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/sprite_sheet.h"
 #include "engine/texture_cache.h"
-#include "sprite_sheet.h"
 
 namespace engine {
 

@@ -33,7 +33,7 @@ TEST(TouchScriptParser, ReadsEveryCommand) {
         {"foreground", ScriptOp::Foreground, 0, 0, {}, {}, ""},
         {"cancel", ScriptOp::Cancel, 0, 0, {}, {}, ""},
         {"  \ttap   1e2 5  \r", ScriptOp::Tap, 0, 0, {100, 5}, {}, ""},
-        {"tap 480 320 # the Pit Now button", ScriptOp::Tap, 0, 0, {480, 320}, {}, ""},
+        {"tap 480 320 # the start button", ScriptOp::Tap, 0, 0, {480, 320}, {}, ""},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(c.line);

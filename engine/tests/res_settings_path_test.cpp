@@ -39,7 +39,7 @@ TEST(SettingsPath, TheApplicationNamesItsFolderUnderTheUsersDataDirectory) {
     } cases[] = {
         {"/data", "/home/ann", "racer", "/data/racer/settings.json"},
         {"relative/data", "/home/ann", "racer", "/home/ann/.local/share/racer/settings.json"},
-        {std::nullopt, "/home/ann", "pitcrew", "/home/ann/.local/share/pitcrew/settings.json"},
+        {std::nullopt, "/home/ann", "mygame", "/home/ann/.local/share/mygame/settings.json"},
         {std::nullopt, std::nullopt, "racer", "./.local/share/racer/settings.json"},
     };
     for (const auto& c : cases) {

@@ -33,7 +33,7 @@ class SettingsTest : public ::testing::Test {
         std::string pattern = ::testing::TempDir() + "res_settings_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        path_ = dir_ + "/nested/pitcrew/settings.json";
+        path_ = dir_ + "/nested/mygame/settings.json";
         store().open(path_);
     }
     void TearDown() override {
@@ -181,7 +181,7 @@ TEST_F(SettingsTest, UnwritablePathFailsKeepsTheValuesAndSaysSoOnce) {
 }
 
 // A quit whose save fails once (a sync or rename that fails, a folder briefly away) tries the
-// save again before the game ends, instead of leaving the last stop unsaved.
+// save again before the game ends, instead of leaving the last change unsaved.
 TEST_F(SettingsTest, AQuitWhoseSaveFailsOnceTriesAgain) {
     writeText(dir_ + "/blocker", "");
     const std::string path = dir_ + "/blocker/settings.json";

@@ -14,7 +14,7 @@ struct UrlCase {
 
 const UrlCase kUrls[] = {
     {"http://example.com", true},
-    {"https://www.example.com/pit-crew/quote?x=1#top", true},
+    {"https://www.example.com/mygame/quote?x=1#top", true},
     {"HTTPS://Example.COM", true},
     {"http://user@host:8080/path", true},
     {"http://[::1]:80/", true},

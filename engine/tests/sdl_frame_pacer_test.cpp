@@ -4,8 +4,8 @@
 #include <deque>
 #include <vector>
 
+#include "engine/backend/frame_pacer.h"
 #include "engine/frame_clock.h"
-#include "frame_pacer.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ class SlowDevice {
 TEST(ThreadedAudio, CallsMadeWhileTheDeviceOpensRunInOrderOnceItIs) {
     SlowDevice device;
     engine::ThreadedAudio audio([&device] { return device.open(); });
-    // What the splash asks for before the device is up, then a volume change; none of it waits.
+    // What a first screen asks for before the device is up, then a volume change; none of it waits.
     audio.preloadBackgroundMusic("idle.mp3");
     audio.preloadEffect("entry.wav");
     audio.playBackgroundMusic("menu.mp3", true);

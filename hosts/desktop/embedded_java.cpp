@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/java_bridge.h"
-#include "jni/turn_state_jni.h"
+#include "turn_state_jni.h"
 
 namespace pitcrew {
 namespace {

@@ -28,6 +28,8 @@ namespace {
 // Where the page's loader puts the asset package and mounts the browser's storage.
 constexpr const char* kAssetDir = "/assets";
 constexpr const char* kSettingsPath = "/persist/settings.json";
+// Liberation Sans, metric-compatible with Arial (hosts/web/CMakeLists.txt packs it).
+constexpr const char* kShippedFace = "system-fonts/LiberationSans-Regular.ttf";
 
 std::unique_ptr<engine::WebWindow> theWindow;
 
@@ -118,8 +120,12 @@ EMSCRIPTEN_KEEPALIVE void pitcrew_cancel_finger(double fingerId) {
 
 int main() {
     pitcrew_link_sdl_helpers();
-    // Pictures through SDL_image; system fonts through the face shipped with the assets.
-    engine::installSdlResourceHooks();
+    // Pictures through SDL_image; system fonts through the face shipped with the assets (a
+    // page has no font folder to look in, and every family maps to it).
+    engine::installSdlResourceHooks([](const std::string&, std::string* file, std::string*) {
+        *file = engine::FileUtils::instance().fullPath(kShippedFace);
+        return true;
+    });
     engine::FileUtils::instance().setAssetRoot(kAssetDir);
     engine::Settings::instance().open(kSettingsPath);
     engine::Settings::instance().setSavedListener(settingsSaved);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/java_bridge.h"
+#include "engine/java_call.h"
 #include "engine/log.h"
 #include "multiplayer/turn_state.h"
 

@@ -1,12 +1,11 @@
 // Where the desktop's system fonts are: fontconfig knows.
 #include <fontconfig/fontconfig.h>
 
-#include "system_font.h"
+#include "engine/backend/sdl_resources.h"
 
 namespace engine {
 
-// The face file fontconfig picks for a family (its stand-in when the family is absent).
-bool systemFontFile(const std::string& family, std::string* file, std::string* error) {
+bool fontconfigFontFile(const std::string& family, std::string* file, std::string* error) {
     static const bool ready = FcInit() == FcTrue;
     if (!ready) {
         *error = "fontconfig did not start";

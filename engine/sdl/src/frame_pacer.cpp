@@ -1,4 +1,4 @@
-#include "frame_pacer.h"
+#include "engine/backend/frame_pacer.h"
 
 #include <algorithm>
 #include <thread>

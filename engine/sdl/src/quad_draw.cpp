@@ -13,7 +13,7 @@ namespace {
 
 // A picture fading on the software renderer is drawn from a copy with its alpha applied from
 // this size on: SDL's blend with an alpha of the picture's own costs about 18 ns a pixel here,
-// the copy and a plain blend about 4 (the 760x300 windshield glow: 4.1 ms against 0.9 ms).
+// the copy and a plain blend about 4 (a 760x300 picture: 4.1 ms against 0.9 ms).
 // Below it the saving is under a millisecond, and the picture keeps SDL's own blend, pixel for
 // pixel what any SDL program draws (the plain blend rounds differently, by up to 2 in 255).
 constexpr long kSmallestFadedCopy = 256 * 256;

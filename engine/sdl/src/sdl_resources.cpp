@@ -110,14 +110,21 @@ bool SdlSystemFonts::renderWhole(const std::string& family, int points, const st
     return true;
 }
 
-void installSdlResourceHooks() {
+void installSdlResourceHooks(FontFileFinder findFontFile) {
     // SDL works out the CPU's features on first use, and not safely from two threads at once:
     // a decoding thread's blit racing the audio code's first conversion could leave SSE2 unset
     // for good, and every sound then failed to convert. Settle it here, before any decoding
     // thread exists.
     SDL_HasSSE2();
     setPictureDecoder(std::make_unique<SdlPictureDecoder>());
+    setFontFileFinder(std::move(findFontFile));
     setSystemFonts(std::make_unique<SdlSystemFonts>());
 }
+
+#ifndef __EMSCRIPTEN__
+void installSdlResourceHooks() {
+    installSdlResourceHooks(fontconfigFontFile);
+}
+#endif
 
 }  // namespace engine

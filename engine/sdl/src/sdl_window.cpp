@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/application.h"
+#include "engine/backend/frame_pacer.h"
 #include "engine/director.h"
 #include "engine/log.h"
-#include "frame_pacer.h"
 #include "gl_library_preload.h"
 
 namespace engine {

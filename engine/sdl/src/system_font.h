@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "engine/backend/sdl_resources.h"
+
 namespace engine {
 
-// An opened system font for `family` at `pointSize`, found by systemFontFile and kept
+// An opened system font for `family` at `pointSize`, found by the font file finder and kept
 // open for the rest of the process. Null (with the reason in `error`) when nothing matches
 // or the face cannot be opened.
 TTF_Font* systemFont(const std::string& family, int pointSize, std::string* error);
 
-// The face file for `family` (a stand-in when the family itself is absent). Each platform has
-// its own: fontconfig's match on the desktop (fontconfig_font_file.cpp), the face shipped
-// with the assets in a browser. False, with the reason in `error`, when there is none.
-bool systemFontFile(const std::string& family, std::string* file, std::string* error);
+// Where systemFont finds the face files from now on (installSdlResourceHooks sets it).
+void setFontFileFinder(FontFileFinder finder);
 
 }  // namespace engine

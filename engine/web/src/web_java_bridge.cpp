@@ -1,11 +1,11 @@
-// The Java-interface helper in a browser: there is no Java machine, so a "Java class" is a
-// JavaScript object the page registers under the class path (Module.javaClasses), and a
-// static call is a call of its method with the same string arguments.
+// Java calls in a browser: there is no Java machine, so a "Java class" is a JavaScript object
+// the page registers under the class path (Module.javaClasses), and a static call is a call
+// of its method with the same string arguments.
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/java_bridge.h"
+#include "engine/java_call.h"
 
 namespace {
 
@@ -20,28 +20,16 @@ EM_JS(int, callPageMethod, (const char* classPath, const char* method, const cha
     try {
         target[name].apply(target, JSON.parse(UTF8ToString(argsJson)));
     } catch (e) {
-        console.error('Pit Crew: ' + UTF8ToString(classPath) + '.' + name + ' threw: ' + e);
+        console.error(UTF8ToString(classPath) + '.' + name + ' threw: ' + e);
         return 2;
     }
     return 0;
 });
 // clang-format on
 
-EM_JS(int, pageHasClasses, (), { return Module.javaClasses ? 1 : 0; });
-
 }  // namespace
 
 namespace engine::java {
-
-void setJavaVM(void*) {}
-
-void* getJavaVM() {
-    return nullptr;
-}
-
-bool isAvailable() {
-    return pageHasClasses() != 0;
-}
 
 CallOutcome callStaticVoidMethod(const std::string& classPath, const std::string& method,
                                  const std::string& /*signature*/,

@@ -47,11 +47,18 @@ std::unique_ptr<WebWindow> WebWindow::create(const std::string& title, std::stri
     std::unique_ptr<WebWindow> w(new WebWindow());
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    // A canvas with no box yet starts at the content's design size, else at a browser's own
+    // default canvas size; SDL follows the box once the page lays it out.
+    if (cssW <= 0 || cssH <= 0) {
+        const bool designed = density && density->designWidth > 0 && density->designHeight > 0;
+        cssW = designed ? density->designWidth : 300;
+        cssH = designed ? density->designHeight : 150;
+    }
     // Resizable with an outside size: SDL follows the canvas' CSS box, and high-density
     // screens get a backing store of CSS size times the pixel ratio (capped, above).
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  cssW > 0 ? int(cssW) : 960, cssH > 0 ? int(cssH) : 640,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, int(cssW),
+                         int(cssH), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w->window_ == nullptr) {
         if (error) *error = SDL_GetError();
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +42,20 @@ class SdlSystemFonts : public SystemFonts {
     std::uint64_t composed_ = 0;
 };
 
-// Installs both into the core. Hosts call it once at start-up, before anything is loaded.
+// Finds the face file for a font family (a stand-in when the family itself is absent). False,
+// with the reason in `error`, when there is none. May be called from the game thread only.
+using FontFileFinder =
+    std::function<bool(const std::string& family, std::string* file, std::string* error)>;
+
+// Installs both into the core, system fonts found by `findFontFile`. Hosts call it once at
+// start-up, before anything is loaded.
+void installSdlResourceHooks(FontFileFinder findFontFile);
+
+#ifndef __EMSCRIPTEN__
+// The face fontconfig picks for a family (its stand-in when the family is absent).
+bool fontconfigFontFile(const std::string& family, std::string* file, std::string* error);
+// As above, with the fonts fontconfig finds (a desktop's).
 void installSdlResourceHooks();
+#endif
 
 }  // namespace engine
