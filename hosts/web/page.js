@@ -424,14 +424,36 @@
     playerName: params.get('playerName') || 'You',
     deliver(parameters) {
       if (!Module.started) return;
-      const text = JSON.stringify(parameters);
+      callGame('_pitcrew_turn_state', JSON.stringify(parameters));
+    },
+    // Real matches when the match service answers: the page's own origin (pitcrew-server
+    // serves the page) or the `server` option; the invite link's `join` names a friend's match.
+    service: {
+      base: params.get('server') || '',
+      joinCode: params.get('join'),
+      notice(kind, detail) {
+        if (Module.started) callGame('_pitcrew_match_notice', kind, detail);
+      },
+      readReplay() {
+        try {
+          return Module.FS.readFile(SAVE_DIR + '/multiplayer-round.replay');
+        } catch (e) {
+          return null;
+        }
+      },
+    },
+  });
+  // Calls the game's exported `name` with strings, copied into its memory for the call.
+  function callGame(name, ...texts) {
+    const pointers = texts.map((text) => {
       const size = Module.lengthBytesUTF8(text) + 1;
       const at = Module._malloc(size);
       Module.stringToUTF8(text, at, size);
-      Module._pitcrew_turn_state(at);
-      Module._free(at);
-    },
-  });
+      return at;
+    });
+    Module[name](...pointers);
+    pointers.forEach((at) => Module._free(at));
+  }
   window.pitcrew.match = manager;
 
   var Module = (window.Module = {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Two players play a whole five-round match through a real pitcrew-server, each with the
 game's multiplayer manager (the Java part) in a Java machine of its own: a random match and a
-friend's match by invite code. In the middle of the random match the service is killed with
+friend's match by invite code; then the page's multiplayer manager (hosts/web, under Node.js)
+against a Java one. In the middle of the random match the service is killed with
 SIGKILL and started again on the same store; both players carry on. At the end the winner and
 all ten times agree on both sides and in the store.
 
@@ -24,6 +25,7 @@ import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLAYER = os.path.join(HERE, "MatchPlayer.java")
+PAGE_PLAYER = os.path.join(HERE, "page_player.js")
 PATIENCE = 150  # seconds for a whole match, the service's restart included
 
 failures = []
@@ -87,12 +89,13 @@ class Service:
 class Player:
     """A MatchPlayer process; its lines are read as they come."""
 
-    def __init__(self, classes, service, folder, name, how, times):
+    def __init__(self, classes, service, folder, name, how, times, page=False):
         self.folder = os.path.join(folder, name)
         self.lines = []
+        command = (["node", PAGE_PLAYER, service.url, name, how] if page else
+                   ["java", "-cp", classes, PLAYER, service.url, self.folder, name, how])
         self.process = subprocess.Popen(
-            ["java", "-cp", classes, PLAYER, service.url, self.folder, name, how]
-            + [str(t) for t in times],
+            command + [str(t) for t in times],
             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -137,6 +140,9 @@ class Player:
     def token(self):
         return self.kept("token")
 
+    def notices(self):
+        return [l[len("NOTICE "):] for l in list(self.lines) if l.startswith("NOTICE ")]
+
 
 def rounds_played(player):
     """How many of its own rounds the player has seen accepted."""
@@ -175,9 +181,11 @@ def agree(service, a, b, fa, fb, what):
     check(match["result"]["winner"] == expected,
           what + ": the winner is the smaller total (%s, %d against %d ms)"
           % (match["result"]["winner"], own_total, opp_total))
-    seen_by_b = service.get("/v1/matches/" + match["match_id"], b.token())
-    flipped = {"you": "opponent", "opponent": "you", "none": "none"}[expected]
-    check(seen_by_b["result"]["winner"] == flipped, what + ": the other side sees the same winner")
+    if b is not None:  # the page's manager keeps its token in the page's storage
+        seen_by_b = service.get("/v1/matches/" + match["match_id"], b.token())
+        flipped = {"you": "opponent", "opponent": "you", "none": "none"}[expected]
+        check(seen_by_b["result"]["winner"] == flipped,
+              what + ": the other side sees the same winner")
     with sqlite3.connect(service.database) as db:
         rows = db.execute("SELECT round, player_id, time_text FROM rounds WHERE match_id = ? "
                           "ORDER BY round", (match["match_id"],)).fetchall()
@@ -214,6 +222,16 @@ def main():
                    [1060, 1170, 1280, 1390, 1500])
         players.append(d)
         agree(service, c, d, c.final(), d.final(), "friend")
+
+        # The page's manager against the Java one: the same protocol over fetch.
+        e = Player(classes, service, folder, "Eve", "random", [1111, 1222, 1333, 1444, 1555])
+        f = Player(classes, service, folder, "Pam", "random", [1166, 1277, 1388, 1499, 1511],
+                   page=True)
+        players += [e, f]
+        fe, ff = e.final(), f.final()
+        agree(service, e, None, fe, ff, "page")
+        check("result you" in f.notices() or "result opponent" in f.notices(),
+              "page: the page's manager names the winner (%s)" % f.notices())
     finally:
         for p in players:
             if p.process.poll() is None:

@@ -33,7 +33,7 @@ export default [
     },
   },
   {
-    files: ['tests/web/*.js'],
+    files: ['tests/web/*.js', 'tests/match/*.js'],
     languageOptions: { sourceType: 'commonjs', globals: globals.node },
   },
   { files: ['tools/jslint/*.mjs'], languageOptions: { globals: globals.node } },
