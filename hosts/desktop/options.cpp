@@ -92,6 +92,9 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             if (!v) return std::nullopt;
             int n = 0;
             if (!parseCount(v, &n)) return bad(arg + " needs a whole number, got \"" + v + "\"");
+            // No stops is no run of the bot at all, not some other mode.
+            if (arg == "--autoplay" && n == 0)
+                return bad("--autoplay needs 1 or more stops, got 0");
             (arg == "--frames" ? o.frames : o.autoplayStops) = n;
         } else if (arg == "--assets" || arg == "--settings" || arg == "--log" ||
                    arg == "--window-shot" || arg == "--shot" || arg == "--frame-log") {

@@ -101,6 +101,17 @@ void QRN_MainMenuOrvek::initUI() {
                                             "QRN_MainMenuOrvek", this, items, 0, kItemCount);
     engine::log("hellowwz : %i", static_cast<int>(items.size()));
 
+    // These two captions stand apart from their buttons; the words answer a tap too.
+    engine::Node* menu = getChildByTag(VQEngine::VQSceneMgr::kMenuTag);
+    if (menu) {
+        const struct {
+            int caption, button;
+        } joins[] = {{kTagHowToPlayCaption, kTagHowToPlay}, {kTagRecordsCaption, kTagRecords}};
+        for (const auto& j : joins)
+            joinCaptionToButton(dynamic_cast<engine::MenuItem*>(menu->getChildByTag(j.button)),
+                                getChildByTag(j.caption));
+    }
+
     // The switch starts on its first picture; after muting, it must show sound off.
     if (engine::MenuItemToggle* toggle = soundToggle()) {
         toggle->setSelectedIndex(shared->isSoundOn ? 0 : 1);

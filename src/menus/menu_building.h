@@ -5,6 +5,7 @@
 #include "layout/vq_layout_item.h"
 
 namespace engine {
+class MenuItem;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -29,3 +30,7 @@ engine::Sprite* addWindowBackground(engine::Node* layer, const char* file);
 // For a screen's destructor: lets go of its pictures and of the frames its sprite sheet
 // `sheet` added, so the next screen does not carry this one's page.
 void releaseScreenSheet(engine::Node* screen, const char* sheet);
+
+// Makes the button's touch area take in `caption` (a picture beside it in the menu's space):
+// a tap on the words is a tap on the button. The button's pictures stay where they are.
+void joinCaptionToButton(engine::MenuItem* button, const engine::Node* caption);

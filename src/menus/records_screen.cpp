@@ -35,7 +35,11 @@ constexpr float kRowX = 0.25f;
 constexpr float kFirstRowY = 0.8f;
 constexpr float kRowStep = 0.9f;
 constexpr float kRowScale = 0.8f;
-const engine::Color3B kRowColour(255, 0, 0);
+// A light red: pure red letters on the panel measured 2.6:1; this reads at 4.5:1 or more.
+const engine::Color3B kRowColour(255, 160, 150);
+// An empty table says so, as the drills do.
+const char* const kNoStopTime = "NO TIME YET";
+constexpr int kTagNoTimes = 5;
 const char* const kRowFont = "QRN_Font.fnt";
 
 // The drills' column, left of the rank tower: a heading, then per drill its button and its
@@ -157,6 +161,14 @@ void QRN_RecordsOrvek::addTimeRows() {
     }
 
     const engine::Size panelSize = panel->boundingBox().size;
+    if (listed == 0) {
+        if (engine::LabelBMFont* empty = engine::LabelBMFont::create(kNoStopTime, kRowFont)) {
+            empty->setColor(kRowColour);
+            empty->setScale(kRowScale);
+            empty->setPosition(panelSize.width / 2, kFirstRowY * panelSize.height);
+            panel->addChild(empty, 0, kTagNoTimes);
+        }
+    }
     for (int i = 0; i < listed; ++i) {
         const std::string text = QRN_SharedClass::convertToTime(shared->bestTimes[i]);
         engine::LabelBMFont* row = engine::LabelBMFont::create(text, kRowFont);
@@ -195,6 +207,7 @@ std::vector<std::string> QRN_RecordsOrvek::rowTexts() const {
     const engine::Node* panel = getChildByTag(kTagPanel);
     if (!panel) return texts;
     for (const auto& child : panel->getChildren()) {
+        if (child->getTag() == kTagNoTimes) continue;  // says there are none
         if (auto* label = dynamic_cast<const engine::TextLabel*>(child.get())) {
             texts.push_back(label->getString());
         }

@@ -1,17 +1,16 @@
 // The fuel filler is where a player drags the can: onto the ring the car shows, with every
 // finger on the screen, on either side and with the car down or up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "engine/backend/software_shot.h"
 #include "engine/engine.h"
 #include "game/car.h"
 #include "game/hud.h"
 #include "game_scenario.h"
+#include "scene_shot.h"
 
 namespace pitcrew::test {
 namespace {
@@ -94,31 +93,6 @@ TEST(GameFuelFiller, SecondSidePlayedJackFirstWithTheCanByItsMiddleFinishesTheSt
     EXPECT_EQ(s.timesLogged("Display results"), 1);
 }
 
-// The rendered scene's pixel at a design point (y up), as RGB.
-class Shot {
-  public:
-    Shot() {
-        char path[] = "/tmp/pitcrew-filler-shot-XXXXXX.png";
-        const int fd = mkstemps(path, 4);
-        if (fd >= 0) close(fd);
-        path_ = path;
-        if (engine::saveSceneShot(path_)) picture_ = engine::Texture::createFromFile(path_);
-        unlink(path_.c_str());
-    }
-    bool ok() const { return picture_ != nullptr; }
-    std::array<int, 3> at(const engine::Vec2& p) const {
-        const int x = int(p.x), y = picture_->pixelsHigh() - 1 - int(p.y);
-        if (x < 0 || y < 0 || x >= picture_->pixelsWide() || y >= picture_->pixelsHigh())
-            return {-1, -1, -1};  // off the screen: no colour at all
-        const std::uint8_t* px = picture_->pixels().data() + (y * picture_->pixelsWide() + x) * 4;
-        return {px[0], px[1], px[2]};
-    }
-
-  private:
-    std::string path_;
-    engine::RefPtr<engine::Texture> picture_;
-};
-
 bool dark(const std::array<int, 3>& c) {
     return c[0] >= 0 && c[0] < 60 && c[1] < 60 && c[2] < 60;
 }
@@ -134,7 +108,7 @@ TEST(GameFuelFiller, TheRingTheArrowAndTheSnapCentreAgreeOnBothSides) {
         const QRN_SingleInGame& g = s.game();
         const engine::Vec2 ring = g.fillerTarget();
         // The cap as the car shows it: its dark mouth on the snap centre, amber around it.
-        Shot shot;
+        SceneShot shot;
         ASSERT_TRUE(shot.ok());
         EXPECT_TRUE(dark(shot.at(ring)));
         EXPECT_TRUE(amber(shot.at(ring + engine::Vec2(-17, 0))));
@@ -153,6 +127,17 @@ TEST(GameFuelFiller, TheRingTheArrowAndTheSnapCentreAgreeOnBothSides) {
         ASSERT_NO_FATAL_FAILURE(s.pumpJackToTop());
         EXPECT_EQ(g.car->rearBody->getPositionY() - g.fillerTarget().y, belowBody);
     }
+}
+
+TEST(GameFuelFiller, TheWiperNeverCoversTheArrow) {
+    GameScenario s;
+    ASSERT_NO_FATAL_FAILURE(s.playFirstSide());
+    ASSERT_NO_FATAL_FAILURE(s.playSecondSideUntilWindshield());
+    const QRN_SingleInGame& g = s.game();
+    const QRN_PitTask* wiper = s.task(kPitTaskWiper);
+    ASSERT_TRUE(g.windshieldLayer->isVisible() && wiper->isVisible());
+    const bool arrowShown = g.fuelHint->isVisible();
+    EXPECT_FALSE(arrowShown && g.fuelHint->boundingBox().intersects(wiper->worldBoundingBox()));
 }
 
 TEST(GameFuelFiller, TheArrowShowsOnlyWhileACanWaits) {

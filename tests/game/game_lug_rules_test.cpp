@@ -134,8 +134,9 @@ TEST_F(GameAirgun, FifthWrongNutShowsTheHintUntilTheNextModeChange) {
     EXPECT_EQ(g.wrongToolCount, 5);
 }
 
-// The count behind the hint starts again when the wheel comes off and when the new tire is on.
-TEST_F(GameAirgun, WrongTapsAreForgottenWhenTheWheelComesOffAndWhenTheTireIsFitted) {
+// The count behind the hint starts again when the wheel comes off, when the new tire is on and
+// when the first side's drop-jack button is pressed.
+TEST_F(GameAirgun, WrongTapsAreForgottenWhenTheWheelComesOffWhenTheTireIsFittedAndAtTheDrop) {
     QRN_SingleInGame& g = s.game();
     s.setAirgun(true);
     s.tap(s.nut(0)->getPosition());
@@ -151,6 +152,15 @@ TEST_F(GameAirgun, WrongTapsAreForgottenWhenTheWheelComesOffAndWhenTheTireIsFitt
     s.fitNewTire();
     ASSERT_EQ(s.task(kPitTaskNewTire)->taskState, kTaskStateDone);
     EXPECT_EQ(g.wrongToolCount, 0) << "when the tire was fitted";
+
+    // Loosening the refitted nuts is the wrong tool; tightened, the side is done.
+    s.tap(s.nut(0)->getPosition());
+    s.tap(s.nut(1)->getPosition());
+    ASSERT_EQ(g.wrongToolCount, 2);
+    s.setAirgun(true);
+    s.workAllNuts();
+    ASSERT_NO_FATAL_FAILURE(s.pressDropJack());
+    EXPECT_EQ(g.wrongToolCount, 0) << "when the first side's drop-jack button was pressed";
 }
 
 TEST_F(GameAirgun, AFingerSlidOntoANutAndLiftedThereWorksIt) {

@@ -62,6 +62,30 @@ TEST_F(MainMenu, BuildsTwentyThreeItemsWithEightControls) {
     EXPECT_EQ(pitNow->getSelectedImage()->getPosition(), engine::Vec2(24, 22));
 }
 
+// A caption belongs to its button: a tap anywhere on the words works the button.
+TEST_F(MainMenu, TheWordsUnderHowToPlayAndRecordsAnswerATap) {
+    const struct {
+        int caption;
+        std::function<bool()> opened;
+    } cases[] = {
+        {QRN_MainMenuOrvek::kTagHowToPlayCaption,
+         [this] { return screen<QRN_Loading>() && shared()->nextScene == kNextSceneTutorial; }},
+        {QRN_MainMenuOrvek::kTagRecordsCaption,
+         [this] { return screen<QRN_RecordsOrvek>() != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        for (const float share : {0.05f, 0.5f, 0.95f}) {  // its left end, middle, right end
+            SCOPED_TRACE(std::to_string(c.caption) + " at " + std::to_string(share));
+            QRN_MainMenuOrvek* menu = openMenu();
+            ASSERT_NE(menu, nullptr);
+            const engine::Rect words = menu->getChildByTag(c.caption)->boundingBox();
+            tap(engine::Vec2(words.minX() + share * words.size.width, words.midY()));
+            runFrames(1);
+            EXPECT_TRUE(c.opened());
+        }
+    }
+}
+
 TEST_F(MainMenu, MenuMusicStartsOverOnlyAfterAReturnFromAGame) {
     openMenu();
     EXPECT_EQ(musicStarts(), 0) << "first visit: the splash's music goes on";

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,6 +11,7 @@
 #include "menus/about_screen.h"
 #include "menus/main_menu.h"
 #include "menus/records_screen.h"
+#include "scene_shot.h"
 #include "shell_fixture.h"
 #include "state/shared_class.h"
 
@@ -36,11 +39,57 @@ class Records : public ShellTest {
     }
 };
 
-TEST_F(Records, AFreshInstallShowsAnEmptyPanel) {
+TEST_F(Records, AFreshInstallSaysThereIsNoTimeYet) {
     start(QRN_RecordsOrvek::scene());
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->getOpacity(), 199);
-    EXPECT_TRUE(rows().empty());
+    const std::vector<engine::LabelBMFont*> labels = rows();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->getString(), "NO TIME YET");
+    EXPECT_TRUE(labels[0]->isVisible());
+    nlohmann::json state;
+    screen<QRN_RecordsOrvek>()->describeState(state);
+    EXPECT_TRUE(state["recordRows"].empty()) << "no time is listed";
+}
+
+// Measured on the drawn screen: each row's letters against the panel right beside the row.
+TEST_F(Records, TheTimesStandOutFromThePanelByAtLeastFourAndAHalfToOne) {
+    store({11.111f, 22.222f, 33.333f, 44.444f, 55.555f, 66.666f, 77.777f});
+    start(QRN_RecordsOrvek::scene());
+    const std::vector<engine::LabelBMFont*> labels = rows();
+    ASSERT_EQ(labels.size(), 7u);
+    pitcrew::test::SceneShot shot;
+    ASSERT_TRUE(shot.ok());
+    const engine::Rect panelBox = panel()->boundingBox();
+    for (const engine::LabelBMFont* row : labels) {
+        SCOPED_TRACE(row->getString());
+        const engine::Rect box = row->worldBoundingBox();
+        // The letters' own colour: the brightest quarter of the pixels that are not panel.
+        std::vector<std::array<int, 3>> letters, panelNear;
+        for (float y = box.minY() + 2; y < box.maxY() - 2; y += 1) {
+            for (float x = box.minX(); x < box.maxX(); x += 1) {
+                const auto c = shot.at({x, y});
+                if (c[0] > c[2] + 40) letters.push_back(c);
+            }
+            for (float x = box.maxX() + 8; x < std::min(box.maxX() + 60, panelBox.maxX() - 8);
+                 x += 1)
+                panelNear.push_back(shot.at({x, y}));
+        }
+        ASSERT_FALSE(letters.empty());
+        ASSERT_FALSE(panelNear.empty());
+        auto byLuminance = [](const auto& a, const auto& b) {
+            return pitcrew::test::relativeLuminance(a) < pitcrew::test::relativeLuminance(b);
+        };
+        std::sort(letters.begin(), letters.end(), byLuminance);
+        std::sort(panelNear.begin(), panelNear.end(), byLuminance);
+        const auto letter = letters[letters.size() * 3 / 4];
+        const auto lightestPanel = panelNear.back();
+        const double ratio = pitcrew::test::contrastRatio(letter, lightestPanel);
+        RecordProperty("contrast", std::to_string(ratio));
+        EXPECT_GE(ratio, 4.5) << "letters " << letter[0] << "," << letter[1] << "," << letter[2]
+                              << " on " << lightestPanel[0] << "," << lightestPanel[1] << ","
+                              << lightestPanel[2];
+    }
 }
 
 TEST_F(Records, RowsStepDownFromEightyPercentOfThePanelBestFirst) {
@@ -66,7 +115,7 @@ TEST_F(Records, RowsStepDownFromEightyPercentOfThePanelBestFirst) {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             engine::LabelBMFont* row = labels[i];
             EXPECT_EQ(row->getString(), c.texts[i]);
-            EXPECT_EQ(row->getColor(), engine::Color3B(255, 0, 0));
+            EXPECT_EQ(row->getColor(), engine::Color3B(255, 160, 150));
             EXPECT_EQ(row->getScale(), 0.8f);
             EXPECT_EQ(row->getAnchorPoint(), engine::Vec2(0, 0));
             const float height = row->boundingBox().size.height;

@@ -311,6 +311,7 @@ TEST_F(PitcrewBinary, CommandLineProblemsGetOneClearMessage) {
          "--autoplay N]\n"},
         {{"--fly"}, 2, "pitcrew: unknown option \"--fly\"\n"},
         {{"--frames", "many"}, 2, "pitcrew: --frames needs a whole number, got \"many\"\n"},
+        {headless({"--autoplay", "0"}), 2, "pitcrew: --autoplay needs 1 or more stops, got 0\n"},
         {headless({"--script", (dir_ / "none.txt").string()}), 2, "cannot read the script"},
         {headless({"--autoplay", "1", "--drill", "wheel"}), 2,
          "pitcrew: --drill needs jack, gas or tire, got \"wheel\"\n"},

@@ -73,12 +73,12 @@ Painter pitBackgroundArt(bool secondSide) {
             fillPath(cr, {1, 0.95, 0.75, 0.6});
         }
         // Wall sign at the top right, above the jack, right of the results' flag and below
-        // their banner, so the results overlay covers none of it.
-        roundedRectPath(cr, w - 165, 112, 160, 58, 10);
+        // their banner (whose lower edge is at 117), so the results overlay covers none of it.
+        roundedRectPath(cr, w - 165, 126, 160, 58, 10);
         strokeKeep(cr, 4, kInk);
         fillPath(cr, secondSide ? kTeamOrange : kTeamBlue);
         const char* sign = secondSide ? "PIT WALL" : "PIT CREW";
-        drawText(cr, sign, w - 80, 141, captionStyle(fitTextSize(cr, sign, 148, 30)));
+        drawText(cr, sign, w - 80, 155, captionStyle(fitTextSize(cr, sign, 148, 30)));
         // Concrete floor with the pit box lines.
         cairo_rectangle(cr, 0, ground - 40, w, h - ground + 40);
         fillVertical(cr, ground - 40, h, {0.42, 0.42, 0.43, 1}, {0.25, 0.25, 0.27, 1});
