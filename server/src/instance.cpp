@@ -13,13 +13,14 @@ std::int64_t systemClockMs() {
         .count();
 }
 
-std::unique_ptr<SqlDatabase> openDatabase(const std::string& database, int connections) {
+std::unique_ptr<SqlDatabase> openDatabase(const std::string& database, int connections,
+                                          bool sqliteFullSync) {
     std::unique_ptr<SqlDatabase> db;
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) {
         db = openPostgresDatabase(database, connections,
                                   {MatchService::kEventsChannel, MatchService::kJobsChannel});
     } else {
-        db = openSqliteDatabase(database);
+        db = openSqliteDatabase(database, sqliteFullSync);
     }
     migrate(*db);
     return db;
@@ -29,7 +30,8 @@ Instance::Instance(InstanceOptions options, ReplayVerifier& verifier,
                    std::function<void(const std::string&)> log)
     : options_(std::move(options)), log_(std::move(log)) {
     if (!options_.clockMs) options_.clockMs = systemClockMs;
-    database_ = openDatabase(options_.database, options_.databaseConnections);
+    database_ =
+        openDatabase(options_.database, options_.databaseConnections, options_.sqliteFullSync);
     service_ = std::make_unique<MatchService>(*database_, verifier, options_.rules, randomId(),
                                               options_.clockMs);
     api_ = std::make_unique<Api>(*service_, options_.limits, options_.clockMs, log_);

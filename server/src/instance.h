@@ -24,13 +24,16 @@ struct InstanceOptions {
     MatchRules rules;
     ApiLimits limits;
     int databaseConnections = 8;
+    // SQLite: a disk sync per commit, so a power cut loses no accepted round either.
+    bool sqliteFullSync = false;
     // How often deadlines are checked and abandoned verifications looked for.
     std::chrono::milliseconds sweepEvery{1000};
     std::function<std::int64_t()> clockMs;  // empty: the system clock
 };
 
 // Opens the store a --database value names and brings its schema up to date.
-std::unique_ptr<SqlDatabase> openDatabase(const std::string& database, int connections);
+std::unique_ptr<SqlDatabase> openDatabase(const std::string& database, int connections,
+                                          bool sqliteFullSync = false);
 
 // One running pitcrew-server: the store, the service, the HTTP and WebSocket front, and the
 // background worker that judges deadlines and verifications nobody finished.

@@ -24,7 +24,8 @@ const char kUsage[] =
     "                       ~/.local/share/pitcrew-server/pitcrew.sqlite)\n"
     "  --site DIR           serve the web build's site at /\n"
     "  --public-url URL     base of invite links (default: the request's Host)\n"
-    "  --verifier V         'game' (default): replays are played by the game's own code;\n"
+    "  --verifier V         'game' (default): replays are played by the game's own code\n"
+    "                       (not linked into this build yet);\n"
     "                       'stand-in': test replays taken at their word (tests only)\n"
     "  --turn-deadline S    seconds to play an open round before forfeiting (default 259200)\n"
     "  --queue-wait S       seconds in the random-opponent queue (default 60)\n"
@@ -35,7 +36,9 @@ const char kUsage[] =
     "  --workers N          threads for store work and verification (default 8)\n"
     "  --io-threads N       network threads (default 2)\n"
     "  --db-connections N   PostgreSQL connections (default 8)\n"
-    "  --sweep-ms MS        how often deadlines are checked (default 1000)\n";
+    "  --sweep-ms MS        how often deadlines are checked (default 1000)\n"
+    "  --sqlite-sync MODE   'normal' (default): a commit survives the service being killed;\n"
+    "                       'full': also a power cut (a disk sync per commit, slower)\n";
 
 [[noreturn]] void usage(const std::string& problem) {
     std::cerr << "pitcrew-server: " << problem << "\n" << kUsage;
@@ -116,6 +119,9 @@ int main(int argc, char** argv) {
             options.http.ioThreads = int(number(option, value, 1, 64));
         } else if (option == "--db-connections") {
             options.databaseConnections = int(number(option, value, 1, 256));
+        } else if (option == "--sqlite-sync") {
+            if (value != "normal" && value != "full") usage("--sqlite-sync is normal or full");
+            options.sqliteFullSync = value == "full";
         } else if (option == "--sweep-ms") {
             options.sweepEvery = std::chrono::milliseconds(number(option, value, 10, 600000));
         } else {
@@ -126,6 +132,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<ReplayVerifier> verifier;
     if (verifierName == "stand-in") {
         verifier = std::make_unique<StandInVerifier>();
+    } else if (verifierName == "game") {
+        usage("this build cannot play replays again yet: use --verifier stand-in (tests only)");
     } else {
         usage("unknown verifier " + verifierName);
     }

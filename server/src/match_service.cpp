@@ -107,11 +107,12 @@ MatchRow matchRow(const SqlRow& r) {
 
 // The match `id` with `player` in it, its row locked for the rest of the transaction.
 MatchRow lockedMatch(SqlDatabase& db, SqlTransaction& tx, const std::string& player,
-                     const std::string& id) {
+                     const std::string& id, bool lock = true) {
     if (!isLowerHex(id, 32)) refuse(404, "match_unknown", "malformed match id");
-    const SqlRows rows = tx.exec(
-        std::string("SELECT ") + kMatchColumns + " FROM matches WHERE id = $1" + db.forUpdate(),
-        {id});
+    const SqlRows rows =
+        tx.exec(std::string("SELECT ") + kMatchColumns + " FROM matches WHERE id = $1" +
+                    (lock ? db.forUpdate() : std::string()),
+                {id});
     if (rows.empty()) refuse(404, "match_unknown", "no match " + id);
     MatchRow m = matchRow(rows[0]);
     if (!m.has(player)) refuse(404, "match_unknown", "player not in match " + id);
@@ -326,7 +327,7 @@ std::string MatchService::authenticate(const std::string& token) {
         refuse(401, "unauthorized", "malformed token");
     const std::string player = token.substr(0, 32);
     std::optional<std::string> hash;
-    db_.transact([&](SqlTransaction& tx) {
+    db_.read([&](SqlTransaction& tx) {
         const SqlRows rows = tx.exec("SELECT token_hash FROM players WHERE id = $1", {player});
         if (!rows.empty()) hash = rows[0].text(0);
     });
@@ -337,7 +338,7 @@ std::string MatchService::authenticate(const std::string& token) {
 
 ServiceAnswer MatchService::me(const std::string& player) {
     Json body;
-    db_.transact([&](SqlTransaction& tx) {
+    db_.read([&](SqlTransaction& tx) {
         const SqlRows rows =
             tx.exec("SELECT name, created_at_ms FROM players WHERE id = $1", {player});
         if (rows.empty()) refuse(401, "unauthorized", "player gone");
@@ -450,7 +451,7 @@ ServiceAnswer MatchService::createInvite(const std::string& player, const std::s
 
 ServiceAnswer MatchService::listInvites(const std::string& player, const std::string& host) {
     Json invites = Json::array();
-    db_.transact([&](SqlTransaction& tx) {
+    db_.read([&](SqlTransaction& tx) {
         for (const auto& r : tx.exec(
                  "SELECT code, expires_at_ms FROM invites WHERE player_id = $1 AND expires_at_ms "
                  "> $2 ORDER BY created_at_ms",
@@ -499,7 +500,7 @@ ServiceAnswer MatchService::acceptInvite(const std::string& player, const std::s
 
 ServiceAnswer MatchService::listMatches(const std::string& player) {
     Json matches = Json::array();
-    db_.transact([&](SqlTransaction& tx) {
+    db_.read([&](SqlTransaction& tx) {
         const std::string where = " FROM matches WHERE (player_a = $1 OR player_b = $1) AND ";
         SqlRows rows = tx.exec(std::string("SELECT ") + kMatchColumns + where +
                                    "state = 'active' ORDER BY created_at_ms",
@@ -515,8 +516,8 @@ ServiceAnswer MatchService::listMatches(const std::string& player) {
 
 ServiceAnswer MatchService::getMatch(const std::string& player, const std::string& match) {
     Json view;
-    db_.transact([&](SqlTransaction& tx) {
-        view = matchView(tx, lockedMatch(db_, tx, player, match), player, rules_);
+    db_.read([&](SqlTransaction& tx) {
+        view = matchView(tx, lockedMatch(db_, tx, player, match, false), player, rules_);
     });
     return {200, view};
 }
@@ -818,7 +819,7 @@ int MatchService::sweep() {
 
 Json MatchService::events(const std::string& player, std::int64_t after, int limit) {
     Json body;
-    db_.transact([&](SqlTransaction& tx) {
+    db_.read([&](SqlTransaction& tx) {
         const SqlRows last = tx.exec("SELECT last_event_seq FROM players WHERE id = $1", {player});
         const std::int64_t lastSeq = last.empty() ? 0 : last[0].integer(0);
         Json list = Json::array();

@@ -61,6 +61,9 @@ class SqlDatabase {
     // conflict with a concurrent transaction. `work` may run more than once, so it must do
     // nothing but statements until it returns. Throws StoreUnavailable when it cannot.
     virtual void transact(const std::function<void(SqlTransaction&)>& work) = 0;
+    // The same for work that only reads (it may not notify): on SQLite it does not wait for
+    // the writer.
+    virtual void read(const std::function<void(SqlTransaction&)>& work) { transact(work); }
     // Every notification of every instance on this store, from a thread of the database's own.
     virtual void setListener(Listener listener) = 0;
 

@@ -28,24 +28,10 @@ constexpr int kBusyTimeoutMs = 5000;
     }
 }
 
-class SqliteDatabase;
-
-class SqliteTransaction : public SqlTransaction {
+// One connection to the file and its prepared statements.
+class SqliteConnection {
   public:
-    explicit SqliteTransaction(SqliteDatabase& database) : database_(database) {}
-    SqlRows exec(const std::string& sql, const SqlParams& params) override;
-    void notify(const std::string& channel, const std::string& payload) override {
-        notifications_.emplace_back(channel, payload);
-    }
-    std::vector<std::pair<std::string, std::string>> notifications_;
-
-  private:
-    SqliteDatabase& database_;
-};
-
-class SqliteDatabase : public SqlDatabase {
-  public:
-    explicit SqliteDatabase(const std::string& path) {
+    SqliteConnection(const std::string& path, bool fullSync) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
         const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
         if (code != SQLITE_OK) {
@@ -56,36 +42,23 @@ class SqliteDatabase : public SqlDatabase {
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         run("PRAGMA journal_mode=WAL");
-        run("PRAGMA synchronous=FULL");
+        // In WAL mode NORMAL keeps every commit through a crash or kill of the process; FULL
+        // also through a power cut, at the cost of a disk sync per commit.
+        run(fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         run("PRAGMA foreign_keys=ON");
     }
-    ~SqliteDatabase() override {
+    ~SqliteConnection() {
         for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
         sqlite3_close(db_);
     }
 
-    SqlDialect dialect() const override { return SqlDialect::Sqlite; }
-
-    void transact(const std::function<void(SqlTransaction&)>& work) override {
-        std::vector<std::pair<std::string, std::string>> notifications;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            run("BEGIN IMMEDIATE");
-            SqliteTransaction transaction(*this);
-            try {
-                work(transaction);
-                run("COMMIT");
-            } catch (...) {
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-                throw;
-            }
-            notifications = std::move(transaction.notifications_);
-        }
-        if (listener_)
-            for (const auto& [channel, payload] : notifications) listener_(channel, payload);
+    void run(const char* sql) {
+        char* error = nullptr;
+        const int code = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+        sqlite3_free(error);
+        if (code != SQLITE_OK) fail(db_, code, sql);
     }
-
-    void setListener(Listener listener) override { listener_ = std::move(listener); }
+    void rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
     SqlRows exec(const std::string& sql, const SqlParams& params) {
         sqlite3_stmt* statement = prepared(sql);
@@ -132,13 +105,6 @@ class SqliteDatabase : public SqlDatabase {
     }
 
   private:
-    void run(const char* sql) {
-        char* error = nullptr;
-        const int code = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
-        sqlite3_free(error);
-        if (code != SQLITE_OK) fail(db_, code, sql);
-    }
-
     sqlite3_stmt* prepared(const std::string& sql) {
         auto found = statements_.find(sql);
         if (found != statements_.end()) return found->second;
@@ -150,19 +116,96 @@ class SqliteDatabase : public SqlDatabase {
     }
 
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
     std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+class SqliteTransaction : public SqlTransaction {
+  public:
+    SqliteTransaction(SqliteConnection& connection, bool writes)
+        : connection_(connection), writes_(writes) {}
+    SqlRows exec(const std::string& sql, const SqlParams& params) override {
+        return connection_.exec(sql, params);
+    }
+    void notify(const std::string& channel, const std::string& payload) override {
+        if (!writes_) throw std::logic_error("a notification from a reading transaction");
+        notifications_.emplace_back(channel, payload);
+    }
+    std::vector<std::pair<std::string, std::string>> notifications_;
+
+  private:
+    SqliteConnection& connection_;
+    const bool writes_;
+};
+
+class SqliteDatabase : public SqlDatabase {
+  public:
+    SqliteDatabase(std::string path, bool fullSync)
+        : path_(std::move(path)), fullSync_(fullSync), writer_(path_, fullSync) {}
+
+    SqlDialect dialect() const override { return SqlDialect::Sqlite; }
+
+    // One writer at a time, as SQLite allows.
+    void transact(const std::function<void(SqlTransaction&)>& work) override {
+        std::vector<std::pair<std::string, std::string>> notifications;
+        {
+            std::lock_guard<std::mutex> lock(writerMutex_);
+            writer_.run("BEGIN IMMEDIATE");
+            SqliteTransaction transaction(writer_, true);
+            try {
+                work(transaction);
+                writer_.run("COMMIT");
+            } catch (...) {
+                writer_.rollback();
+                throw;
+            }
+            notifications = std::move(transaction.notifications_);
+        }
+        if (listener_)
+            for (const auto& [channel, payload] : notifications) listener_(channel, payload);
+    }
+
+    // Readers beside the writer, each on a connection of its own (WAL lets them read while
+    // the writer writes).
+    void read(const std::function<void(SqlTransaction&)>& work) override {
+        std::unique_ptr<SqliteConnection> connection;
+        {
+            std::lock_guard<std::mutex> lock(readersMutex_);
+            if (!readers_.empty()) {
+                connection = std::move(readers_.back());
+                readers_.pop_back();
+            }
+        }
+        if (!connection) connection = std::make_unique<SqliteConnection>(path_, fullSync_);
+        connection->run("BEGIN");
+        SqliteTransaction transaction(*connection, false);
+        try {
+            work(transaction);
+            connection->run("COMMIT");
+        } catch (...) {
+            connection->rollback();
+            throw;
+        }
+        std::lock_guard<std::mutex> lock(readersMutex_);
+        if (readers_.size() < kIdleReaders) readers_.push_back(std::move(connection));
+    }
+
+    void setListener(Listener listener) override { listener_ = std::move(listener); }
+
+  private:
+    static constexpr std::size_t kIdleReaders = 16;
+    const std::string path_;
+    const bool fullSync_;
+    std::mutex writerMutex_;
+    SqliteConnection writer_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> readers_;
     Listener listener_;
 };
 
-SqlRows SqliteTransaction::exec(const std::string& sql, const SqlParams& params) {
-    return database_.exec(sql, params);
-}
-
 }  // namespace
 
-std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path) {
-    return std::make_unique<SqliteDatabase>(path);
+std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, bool fullSync) {
+    return std::make_unique<SqliteDatabase>(path, fullSync);
 }
 
 }  // namespace pitcrew::server

@@ -7,8 +7,9 @@
 
 namespace pitcrew::server {
 
-// The embedded store: one SQLite file (in WAL mode, synced on every commit, so an accepted
-// round survives the process being killed), one connection, one transaction at a time.
-std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path);
+// The embedded store: one SQLite file in WAL mode, one writing transaction at a time and
+// readers beside it. Every commit survives the process being killed; with `fullSync` also a
+// power cut (a disk sync per commit).
+std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, bool fullSync);
 
 }  // namespace pitcrew::server
