@@ -22,6 +22,7 @@ void applyTurnState(const TurnState& state, TurnHolder holder) {
               : nullptr;
     if (screen) {
         screen->onGameBack(state, holder);
+        screen->showNotice(matchNoticeText());
         return;
     }
     storeTurnState(state);

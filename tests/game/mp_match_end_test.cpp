@@ -149,6 +149,10 @@ TEST_F(MatchEnd, TheManagersNoticesShowAtTheTopUntilTheyAreOver) {
     EXPECT_TRUE(logged("match notice dropped: unknown kind \"bogus\\n\""));
 
     // An opponent found: the search is over; a screen built later shows what still holds.
+    pitcrew::deliverMatchNotice("searching", "");
+    pitcrew::deliverTurnState(turnState("me"));
+    runFrames(1);
+    EXPECT_EQ(shown().at("notice"), "");
     pitcrew::deliverMatchNotice("offline", "");
     pitcrew::deliverTurnState(turnState("me"));
     runFrames(1);
