@@ -300,6 +300,9 @@ final class ServiceClient {
             AppWarpManager.notice("result", winner);
         }
         publish(match);
+        // Without a socket nothing says when the opponent has played: ask now and then.
+        boolean ours = bool(match, "your_turn") && uploadRound == 0;
+        if (active && socket == null && !ours) syncLater(QUEUE_POLL_MS);
     }
 
     private void upload() throws IOException, ServiceError {
@@ -396,10 +399,9 @@ final class ServiceClient {
                 .buildAsync(uri, new SocketListener())
                 .whenComplete((ws, failure) -> worker.execute(logged("the socket", () -> {
                     socketOpening = false;
-                    if (failure != null) {
-                        syncLater(retryMs);
-                        return;
-                    }
+                    // A socket that cannot open is tried again by watchSocket; meanwhile the
+                    // match is asked for now and then (refreshMatch).
+                    if (failure != null) return;
                     socket = ws;
                     socketHeardAt = System.currentTimeMillis();
                     JsonObject hello = new JsonObject();
