@@ -11,6 +11,9 @@
 
 #include "instance.h"
 #include "stand_in_verifier.h"
+#ifdef PITCREW_SERVER_GAME_VERIFIER
+#include "game_verifier.h"
+#endif
 
 using namespace pitcrew::server;
 
@@ -24,8 +27,13 @@ const char kUsage[] =
     "                       ~/.local/share/pitcrew-server/pitcrew.sqlite)\n"
     "  --site DIR           serve the web build's site at /\n"
     "  --public-url URL     base of invite links (default: the request's Host)\n"
+#ifdef PITCREW_SERVER_GAME_VERIFIER
+    "  --verifier V         'game' (default): replays are played by the game's own code;\n"
+    "  --assets DIR         with 'game': the game's generated assets (default: the build's)\n"
+#else
     "  --verifier V         'game' (default): replays are played by the game's own code\n"
-    "                       (not linked into this build yet);\n"
+    "                       (not linked into this build);\n"
+#endif
     "                       'stand-in': test replays taken at their word (tests only)\n"
     "  --turn-deadline S    seconds to play an open round before forfeiting (default 259200)\n"
     "  --queue-wait S       seconds in the random-opponent queue (default 60)\n"
@@ -81,6 +89,9 @@ int main(int argc, char** argv) {
     InstanceOptions options;
     options.database = defaultDatabase();
     std::string verifierName = "game";
+#ifdef PITCREW_SERVER_GAME_VERIFIER
+    std::string assetDir = PITCREW_SERVER_ASSET_DIR;
+#endif
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -95,6 +106,10 @@ int main(int argc, char** argv) {
             options.http.port = static_cast<unsigned short>(number(option, value, 0, 65535));
         } else if (option == "--database") {
             options.database = value;
+#ifdef PITCREW_SERVER_GAME_VERIFIER
+        } else if (option == "--assets") {
+            assetDir = value;
+#endif
         } else if (option == "--site") {
             options.http.siteDir = value;
         } else if (option == "--public-url") {
@@ -133,7 +148,11 @@ int main(int argc, char** argv) {
     if (verifierName == "stand-in") {
         verifier = std::make_unique<StandInVerifier>();
     } else if (verifierName == "game") {
-        usage("this build cannot play replays again yet: use --verifier stand-in (tests only)");
+#ifdef PITCREW_SERVER_GAME_VERIFIER
+        verifier = std::make_unique<GameVerifier>(assetDir);
+#else
+        usage("this build cannot play replays again: use --verifier stand-in (tests only)");
+#endif
     } else {
         usage("unknown verifier " + verifierName);
     }
