@@ -5,6 +5,8 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/texture.h"
+#include "engine/texture_cache.h"
 #include "engine/touch.h"
 
 namespace engine {
@@ -156,7 +158,10 @@ void Director::step(float dt) {
 }
 
 void Director::finishFrame() {
-    if (renderer_) drawScene(*renderer_);
+    if (renderer_) {
+        drawScene(*renderer_);
+        prepareUpcomingTextures(*renderer_);
+    }
     AutoreleasePool::instance().drain();
     saveSettings();
 }
@@ -178,6 +183,17 @@ void Director::runFrame(double elapsedSeconds) {
         accumulated_ -= interval_;
     }
     finishFrame();
+}
+
+void Director::prepareUpcomingTextures(Renderer& renderer) {
+    // A couple a frame: a screen that waits (a loading picture) spreads the uploads over its
+    // frames, and a frame that decodes finish in does not grow long.
+    constexpr int kUploadsPerFrame = 2;
+    int made = 0;
+    for (const auto& [name, texture] : TextureCache::instance().preloaded()) {
+        if (made == kUploadsPerFrame) break;
+        if (texture && texture->pixelsAtHand() && renderer.prepareTexture(*texture)) ++made;
+    }
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -27,6 +27,7 @@ const char* const kUsage =
     "  --server URL         play multiplayer through the match service at URL\n"
     "                       (http://host:port); without it the opponent is offline\n"
     "  --join CODE          with --server: the friends button joins the friend's match CODE\n"
+    "  --show-damage        window: outline the rectangles each frame draws again\n"
     "  --test-scene         a small engine scene instead of the game\n";
 
 namespace {
@@ -81,6 +82,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.testScene = true;
         } else if (arg == "--in-window") {
             o.inWindow = true;
+        } else if (arg == "--show-damage") {
+            o.showDamage = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--script") {

@@ -25,6 +25,9 @@ struct Options {
     std::string frameLog;    // window: the frame timings go here when the window closes
     std::string server;      // the match service's address ("http://host:port"); empty: offline
     std::string joinCode;    // a friend's invite code: the friends button joins that match
+
+    // Window: the rectangles each frame draws again are outlined.
+    bool showDamage = false;
 };
 
 // Null, with `error` naming the bad argument, when the command line is wrong.

@@ -50,6 +50,7 @@ int runWindow(const Options& options) {
         return kNoDisplay;
     }
     startupMoments().rendererMade = monotonicSeconds();
+    window->renderer().setShowsDamage(options.showDamage);
     int framesDrawn = 0;
     bool shotFailed = false;
     // The bot plays in the window as in the headless host: it reads the state after each

@@ -99,6 +99,10 @@ class Director {
     // Draws the running scene into any renderer (for example an off-screen one for a shot),
     // quads of one texture kept together where that changes no pixel.
     void drawScene(Renderer& renderer);
+    // Hands the renderer the pictures preloaded for a screen to come (TextureCache::preload)
+    // whose decodes are done, a few a frame, for device copies made ahead of their first
+    // frame. Every frame does it after drawing.
+    void prepareUpcomingTextures(Renderer& renderer);
     // The running scene's quads exactly in the tree's order, for tools that read the tree.
     void visitScene(Renderer& renderer);
     // The reordering of the last frame drawScene drew.

@@ -41,6 +41,10 @@ class Renderer {
     virtual void endFrame() = 0;
     // The device lost its textures: forget every uploaded copy.
     virtual void invalidateTextures() {}
+    // A picture a screen soon to come draws, its pixels at hand: a backend that keeps device
+    // copies may make its copy now, between frames, so the frame that first draws the picture
+    // does not. True when it made one.
+    virtual bool prepareTexture(const Texture&) { return false; }
 };
 
 }  // namespace engine

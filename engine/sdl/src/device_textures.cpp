@@ -41,9 +41,8 @@ void SdlRenderer::Impl::forget(std::uint64_t uid) {
         Texture::noteDeviceBytes(-std::ptrdiff_t(it->second.bytes));
     }
     shown_.erase(first, end);
+    // (A later texture could reuse the dead one's address: frames tell them apart by uid.)
     dropFadedCopies(uid, false);
-    // A later texture could reuse the dead one's address; its uid tells them apart.
-    forceRedraw_ = true;
 }
 
 std::size_t SdlRenderer::Impl::deviceBytesOf(std::uint64_t uid) const {
@@ -66,6 +65,8 @@ void SdlRenderer::Impl::invalidateTextures() {
     }
     shown_.clear();
     dropFadedCopies(0, false);
+    // A lost device takes the kept frame with it.
+    dropKeptTarget();
     forceRedraw_ = true;
 }
 
@@ -90,9 +91,24 @@ SdlRenderer::Impl::DeviceTexture* SdlRenderer::Impl::entryFor(const Texture& tex
 SdlRenderer::Impl::DeviceTexture* SdlRenderer::Impl::deviceTexture(const Texture& texture) {
     DeviceTexture* entry = entryFor(texture);
     entry->lastDrawnAsStored = frames_;
+    entry->preparedOnly = false;
     storedUsed_.push_back(texture.uid());
     if (!entry->texture && !entry->failed && !makeStored(*entry, texture)) entry->failed = true;
     return entry;
+}
+
+bool SdlRenderer::Impl::prepareTexture(const Texture& texture) {
+    if (auto it = textures_.find(texture.uid());
+        it != textures_.end() && it->second.generation == texture.generation() &&
+        (it->second.texture || it->second.failed || it->second.shownCopies > 0))
+        return false;
+    DeviceTexture* entry = entryFor(texture);
+    if (entry->failed) return false;
+    // Counted as drawn now, so it is not let go before the screen that draws it comes.
+    entry->lastDrawnAsStored = frames_;
+    entry->preparedOnly = true;
+    if (!makeStored(*entry, texture)) entry->failed = true;
+    return !entry->failed;
 }
 
 bool SdlRenderer::Impl::makeStored(DeviceTexture& entry, const Texture& texture) {
@@ -136,6 +152,8 @@ bool SdlRenderer::Impl::readBack(SDL_Texture* texture, const SDL_Rect& region,
     const bool read = SDL_RenderReadPixels(sdl_, &region, SDL_PIXELFORMAT_RGBA32, rgba->data(),
                                            region.w * 4) == 0;
     SDL_SetRenderTarget(sdl_, previous);
+    // Switching targets loses the clip of the frame being drawn.
+    applyClip();
     return read;
 }
 
@@ -149,7 +167,7 @@ void SdlRenderer::Impl::releaseSettledCopies() {
     };
     bool converted = false;
     for (auto& [uid, entry] : textures_) {
-        if (!entry.source || entry.failed) continue;
+        if (!entry.source || entry.failed || entry.preparedOnly) continue;
         const bool atHand = entry.source->pixelsAtHand();
         const auto [first, end] = copiesOf(shown_, uid);
         // A picture no frame has drawn for a second is kept as stored, the shape the next

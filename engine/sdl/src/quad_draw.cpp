@@ -77,30 +77,29 @@ void SdlRenderer::Impl::sample(SDL_Texture* texture, Sampling& sampling, SDL_Sca
     sampling.usedInFrame = framesDrawn_;
 }
 
-void SdlRenderer::Impl::drawFrame() {
-    ++framesDrawn_;
-    drawCalls_ = 0;
-    batchTexture_ = nullptr;
-    vertices_.clear();
-    indices_.clear();
-
-    // Whatever pokes past the design area stays under the bars, as on the phone.
+SDL_Rect SdlRenderer::Impl::designClip(bool* fills) const {
     const Rect& area = viewport_.designArea;
     const SDL_Rect clip{int(std::lround(area.minX())), int(std::lround(area.minY())),
                         int(std::lround(area.size.width)), int(std::lround(area.size.height))};
-    const bool fills =
+    *fills =
         clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= outputW_ && clip.y + clip.h >= outputH_;
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    return clip;
+}
+
+void SdlRenderer::Impl::drawFrame() {
+    // Whatever pokes past the design area stays under the bars, as on the phone.
+    bool fills = false;
+    const SDL_Rect clip = designClip(&fills);
+    setClip(nullptr);
     // An opaque picture over the whole output leaves nothing of a clear to see.
     if (frame_.empty() || !fills || !coversOutputOpaque(frame_.front().quad)) {
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
         SDL_RenderClear(sdl_);
     }
-    if (!fills) SDL_RenderSetClipRect(sdl_, &clip);
+    if (!fills) setClip(&clip);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    for (const Recorded& r : frame_) drawOne(r.quad);
+    for (const DrawnQuad& r : frame_) drawOne(r.quad);
     flush();
-    lastDrawCalls_ = drawCalls_;
 }
 
 void SdlRenderer::Impl::drawOne(const Quad& quad) {
@@ -156,9 +155,17 @@ void SdlRenderer::Impl::drawOne(const Quad& quad) {
 
     SDL_Texture* texture = copy ? copy->texture : device->texture;
     const SDL_Rect source = copy ? SDL_Rect{0, 0, copy->width, copy->height} : p.source;
+    const bool straight = angle == 0 && !flipX && !flipY;
+    const bool fades = makesFadedCopies_ && !copy && straight && quad.color.a < 255 &&
+                       quad.color.r == 255 && quad.color.g == 255 && quad.color.b == 255 &&
+                       long(source.w) * source.h >= kSmallestFadedCopy;
+    if (dry_) {
+        // Not drawn this frame, but its fade goes on as if it were.
+        if (fades) fadedCopy(*quad.texture, *device, source, quad.color.a);
+        return;
+    }
     const bool opaque = copy ? copy->opaque : device->opacity && device->opacity->opaque(p.source);
     flush();
-    const bool straight = angle == 0 && !flipX && !flipY;
     const SDL_Rect dest = pixelRect(box);
     const bool pixelForPixel = straight && dest.w == source.w && dest.h == source.h;
     sample(texture, copy ? copy->sampling : device->sampling,
@@ -170,9 +177,7 @@ void SdlRenderer::Impl::drawOne(const Quad& quad) {
     if (!copy && pixelForPixel && !opaque && quad.color.a == 255 &&
         copyAroundOpaqueCore(*device, source, dest))
         return;
-    if (makesFadedCopies_ && !copy && straight && quad.color.a < 255 && quad.color.r == 255 &&
-        quad.color.g == 255 && quad.color.b == 255 &&
-        long(source.w) * source.h >= kSmallestFadedCopy) {
+    if (fades) {
         if (SDL_Texture* faded = fadedCopy(*quad.texture, *device, source, quad.color.a)) {
             SDL_SetTextureScaleMode(faded,
                                     pixelForPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -10,6 +10,21 @@ namespace engine {
 
 namespace {
 
+// Every field of the two quads alike (the damage's comparison can leave kinds out).
+bool sameQuads(const std::vector<DrawnQuad>& a, const std::vector<DrawnQuad>& b) {
+    const auto alike = [](const DrawnQuad& p, const DrawnQuad& q) {
+        if (p.uid != q.uid || p.generation != q.generation) return false;
+        const Color4B &c = p.quad.color, &d = q.quad.color;
+        if (c.r != d.r || c.g != d.g || c.b != d.b || c.a != d.a) return false;
+        for (int i = 0; i < 4; ++i) {
+            const Vertex &v = p.quad.corners[i], &w = q.quad.corners[i];
+            if (v.x != w.x || v.y != w.y || v.u != w.u || v.v != w.v) return false;
+        }
+        return true;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), alike);
+}
+
 bool sameViewport(const Viewport& a, const Viewport& b) {
     return a.viewSize == b.viewSize && a.designSize == b.designSize && a.scale == b.scale &&
            a.designArea.origin.x == b.designArea.origin.x &&
@@ -44,6 +59,9 @@ void SdlRenderer::endFrame() {
 void SdlRenderer::invalidateTextures() {
     impl_->invalidateTextures();
 }
+bool SdlRenderer::prepareTexture(const Texture& texture) {
+    return impl_->prepareTexture(texture);
+}
 void SdlRenderer::setSkipUnchangedFrames(bool skip) {
     impl_->skipUnchanged_ = skip;
 }
@@ -52,6 +70,17 @@ void SdlRenderer::redrawNextFrame() {
 }
 void SdlRenderer::setReleasesUploadedPixels(bool release) {
     impl_->releasesUploadedPixels_ = release;
+}
+void SdlRenderer::setDrawsOnlyDamage(bool damageOnly) {
+    impl_->damageOnly_ = damageOnly;
+    impl_->forceRedraw_ = true;
+}
+void SdlRenderer::setShowsDamage(bool show) {
+    impl_->showDamage_ = show;
+    impl_->forceRedraw_ = true;
+}
+void SdlRenderer::setComparedDamageKinds(unsigned kinds) {
+    impl_->damage_.setComparedKinds(kinds);
 }
 const Viewport& SdlRenderer::viewport() const {
     return impl_->viewport_;
@@ -67,6 +96,12 @@ std::size_t SdlRenderer::lastFrameQuads() const {
 }
 std::size_t SdlRenderer::lastFrameDrawCalls() const {
     return impl_->lastDrawCalls_;
+}
+bool SdlRenderer::lastFrameDrawnWhole() const {
+    return impl_->lastWhole_;
+}
+long SdlRenderer::lastFrameDamagedPixels() const {
+    return impl_->lastDamaged_;
 }
 std::size_t SdlRenderer::residentTextures() const {
     return impl_->textures_.size();
@@ -86,22 +121,15 @@ SdlRenderer::Impl::Impl(SDL_Renderer* renderer)
     SDL_RendererInfo info;
     makesFadedCopies_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+    // A software renderer draws into a surface that keeps its pixels (a window's own, or the
+    // caller's); an OpenGL back buffer is undefined after a present.
+    inPlace_ = makesFadedCopies_;
 }
 
 SdlRenderer::Impl::~Impl() {
     Texture::removeDestroyListener(&Impl::onTextureDestroyed, this);
     invalidateTextures();
-}
-
-bool SdlRenderer::Impl::Recorded::operator==(const Recorded& o) const {
-    if (uid != o.uid || generation != o.generation) return false;
-    const Color4B &a = quad.color, &b = o.quad.color;
-    if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
-    for (int i = 0; i < 4; ++i) {
-        const Vertex &p = quad.corners[i], &q = o.quad.corners[i];
-        if (p.x != q.x || p.y != q.y || p.u != q.u || p.v != q.v) return false;
-    }
-    return true;
+    dropKeptTarget();
 }
 
 void SdlRenderer::Impl::beginFrame(const Viewport& viewport) {
@@ -113,14 +141,14 @@ void SdlRenderer::Impl::beginFrame(const Viewport& viewport) {
 }
 
 void SdlRenderer::Impl::drawQuad(const Quad& quad) {
-    frame_.push_back(Recorded{quad, quad.texture ? quad.texture->uid() : 0,
-                              quad.texture ? quad.texture->generation() : 0});
+    frame_.push_back(DrawnQuad{quad, quad.texture ? quad.texture->uid() : 0,
+                               quad.texture ? quad.texture->generation() : 0});
 }
 
 void SdlRenderer::Impl::endFrame() {
     lastQuads_ = frame_.size();
-    const bool unchanged =
-        !forceRedraw_ && sameViewport(viewport_, drawnViewport_) && frame_ == drawn_;
+    const bool sameFit = sameViewport(viewport_, drawnViewport_);
+    const bool unchanged = !forceRedraw_ && sameFit && sameQuads(frame_, drawn_);
     ++frames_;
     if (skipUnchanged_ && unchanged) {
         lastDrawn_ = false;
@@ -136,8 +164,9 @@ void SdlRenderer::Impl::endFrame() {
     }
     storedUsed_.clear();
     shownUsed_.clear();
+    const bool whole = forceRedraw_ || !sameFit || !damageOnly_ || !keptValid_;
     forceRedraw_ = false;
-    drawFrame();
+    lastWhole_ = drawKeptFrame(whole);
     dropFadedCopies(0, true);
     drawn_.swap(frame_);
     drawnViewport_ = viewport_;

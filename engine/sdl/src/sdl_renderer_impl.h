@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/backend/sdl_renderer.h"
+#include "engine/frame_damage.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ struct QuadPlacement;
 // Its parts live in one file each: the frame's course and statistics (sdl_renderer.cpp),
 // device textures (device_textures.cpp), turned and mirrored copies (shown_copies.cpp), faded
 // copies (faded_copies.cpp), the draw of one quad (quad_draw.cpp) and triangle runs
-// (triangle_batch.cpp).
+// (triangle_batch.cpp), and the frame kept and drawn again where it changed (damage_draw.cpp).
 class SdlRenderer::Impl {
   public:
     explicit Impl(SDL_Renderer* renderer);
@@ -33,6 +34,7 @@ class SdlRenderer::Impl {
     void drawQuad(const Quad& quad);
     void endFrame();
     void invalidateTextures();
+    bool prepareTexture(const Texture& texture);
     std::size_t deviceBytesOf(std::uint64_t uid) const;
 
     // How a device texture is sampled now, and in which frame it was last drawn.
@@ -57,6 +59,9 @@ class SdlRenderer::Impl {
         std::size_t bytes = 0;  // on the device, as reported to Texture
         const Texture* source = nullptr;
         std::size_t shownCopies = 0;  // of it in shown_
+        // Uploaded ahead (prepareTexture) and not drawn yet: its memory copy stays for the
+        // shapes its first frame may make.
+        bool preparedOnly = false;
     };
     // A picture copied once the way it stands on the screen.
     struct ShownCopy {
@@ -91,11 +96,6 @@ class SdlRenderer::Impl {
     using FadedKey = std::tuple<std::uint64_t, int, int, int, int>;
     // Texture uid, generation, source rectangle and the shape (turn, mirror) of the copy.
     using ShownKey = std::tuple<std::uint64_t, std::uint64_t, int, int, int, int, int>;
-    struct Recorded {
-        Quad quad;
-        std::uint64_t uid, generation;
-        bool operator==(const Recorded& o) const;
-    };
 
     // --- device textures
     static void onTextureDestroyed(std::uint64_t uid, void* self);
@@ -143,6 +143,29 @@ class SdlRenderer::Impl {
     bool copyAroundOpaqueCore(DeviceTexture& device, const SDL_Rect& source, const SDL_Rect& dest);
     void sample(SDL_Texture* texture, Sampling& sampling, SDL_ScaleMode mode);
 
+    // --- the frame kept, drawn again where it changed
+    // Where drawing clips: the whole output (null) or a rectangle; kept across the switches
+    // of render target that reading a texture back makes.
+    void setClip(const SDL_Rect* rect);
+    void applyClip();
+    // The design area in whole pixels, and whether it fills the output.
+    SDL_Rect designClip(bool* fills) const;
+    // Draws the frame into the kept frame or the output; true when it drew it whole.
+    bool drawKeptFrame(bool whole);
+    // Whether SDL draws `quad` into a clipped rectangle with the same pixels as unclipped:
+    // SDL's software renderer rescales and turns pictures from the edge of the clip.
+    bool clipExact(const Quad& quad) const;
+    // Widens the damage until every quad that is not drawn the same when clipped lies
+    // wholly inside one rectangle or outside all; false when that does not settle.
+    bool growAroundClipSensitive();
+    void drawDamage();
+    // Where the frame is kept between frames: the output itself, when it keeps its pixels
+    // (SDL's software renderer), else a target texture of ours. Null when there is none.
+    bool keepsFrameInOutput() const { return inPlace_ && !showDamage_; }
+    SDL_Texture* keptTarget();
+    void dropKeptTarget();
+    void outlineDamage(bool whole);
+
     // --- triangle runs
     void addTriangles(const Quad& quad, const SDL_Vertex (&corners)[4]);
     void flush();
@@ -154,7 +177,7 @@ class SdlRenderer::Impl {
     std::map<ShownKey, ShownCopy> shown_;
     std::map<FadedKey, FadedCopy> faded_;
     bool makesFadedCopies_ = false;  // SDL's software renderer
-    std::vector<Recorded> frame_, drawn_;
+    std::vector<DrawnQuad> frame_, drawn_;
     // The copies the last frame drawn used (as stored; shown): a frame left as it was still
     // shows them.
     std::vector<std::uint64_t> storedUsed_;
@@ -171,6 +194,20 @@ class SdlRenderer::Impl {
     std::uint64_t frames_ = 0;
     bool releasesUploadedPixels_ = false;
     bool targets_ = false;  // the renderer can draw into (and read back) textures
+
+    // Damage: on, the frame drawn last is kept and only the rectangles that changed are
+    // drawn again.
+    bool damageOnly_ = true, showDamage_ = false;
+    bool inPlace_ = false;    // the output keeps its pixels from one frame to the next
+    bool keptValid_ = false;  // the kept frame holds drawn_
+    SDL_Texture* kept_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    FrameDamage damage_;
+    bool dry_ = false;  // quads go through their bookkeeping, not drawn
+    SDL_Rect clip_{};
+    bool clipOn_ = false;
+    bool lastWhole_ = true;
+    long lastDamaged_ = 0;
 };
 
 // A device texture of `w` x `h` straight RGBA pixels; `readable`: made as a render target, so

@@ -39,6 +39,7 @@ SdlRenderer::Impl::ShownCopy* SdlRenderer::Impl::shownCopy(const Texture& textur
     const ShownKey key{texture.uid(), texture.generation(), p.source.x, p.source.y,
                        p.source.w,    p.source.h,           shape};
     DeviceTexture* entry = entryFor(texture);
+    entry->preparedOnly = false;
     shownUsed_.push_back(key);
     if (auto it = shown_.find(key); it != shown_.end()) {
         it->second.lastDrawn = frames_;

@@ -4,6 +4,10 @@
 namespace engine {
 
 void SdlRenderer::Impl::addTriangles(const Quad& quad, const SDL_Vertex (&corners)[4]) {
+    if (dry_) {
+        if (quad.texture) deviceTexture(*quad.texture);
+        return;
+    }
     if (quad.texture != batchTexture_) {
         flush();
         batchTexture_ = quad.texture;

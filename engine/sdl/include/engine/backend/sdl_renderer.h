@@ -39,6 +39,8 @@ class SdlRenderer : public Renderer {
     // Draws the frame's quads (drawing waits until the whole frame is known).
     void endFrame() override;
     void invalidateTextures() override;
+    // Uploads the picture as stored unless a copy of it is on the device already.
+    bool prepareTexture(const Texture& texture) override;
 
     // With this on, a frame whose quads, textures and fit are those of the frame drawn last
     // is not drawn at all (lastFrameDrawn() false), so a window can leave the screen as it
@@ -47,6 +49,22 @@ class SdlRenderer : public Renderer {
     // The next frame draws even when unchanged (the window was uncovered, the output lost).
     void redrawNextFrame();
     bool lastFrameDrawn() const;
+
+    // Keeps the frame drawn last (in the output where it keeps its pixels, as SDL's software
+    // renderer's does, else in a target texture of its own that is copied to the output
+    // each frame) and draws again only the rectangles where the quads differ from that
+    // frame's, each clipped, with the same pixels as the whole frame drawn anew. A frame
+    // whose damage covers most of the design area, whose fit changed, or that follows
+    // redrawNextFrame() or a lost device is drawn whole. On by default.
+    void setDrawsOnlyDamage(bool damageOnly);
+    // Outlines each frame's damaged rectangles on the output (not in the kept frame): for a
+    // look at what the frames draw again. Off by default.
+    void setShowsDamage(bool show);
+    // Leaves kinds of change (FrameDamage::Kind) out of the damage: for tests only.
+    void setComparedDamageKinds(unsigned kinds);
+    // The last frame drawn: whether whole, and the pixels drawn again when not.
+    bool lastFrameDrawnWhole() const;
+    long lastFrameDamagedPixels() const;
 
     // Counts of the last finished frame: quads handed in, and SDL draw calls made (a copy,
     // or a run of triangles).
