@@ -124,6 +124,7 @@ void Director::swapScene() {
 }
 
 void Director::pause() {
+    if (!paused_) ++pauses_;
     paused_ = true;
     flushSettingsIfDirty();
 }
@@ -236,6 +237,7 @@ void Director::reset() {
     scheduler_.unscheduleAll();
     actions_.removeAllActions();
     paused_ = ended_ = false;
+    pauses_ = 0;
     frames_ = steps_ = 0;
     simulated_ = 0;
     accumulated_ = 0;

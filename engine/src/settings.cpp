@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "atomic_file.h"
+#include "engine/atomic_file.h"
 #include "engine/log.h"
 #include "settings_file.h"
 #include "thread_support.h"

@@ -262,6 +262,7 @@ TEST_F(CoreTest, RealTimeFramesAdvanceTheGameInWholeStepsOfTheInterval) {
     std::vector<double> jitter;
     for (int i = 0; i < 60; ++i) jitter.push_back(i % 2 ? 1.0 / 60 + 0.0015 : 1.0 / 60 - 0.0015);
     const std::vector<Case> cases = {
+        {"15 Hz", std::vector<double>(15, 1.0 / 15), 60},
         {"30 Hz", std::vector<double>(30, 1.0 / 30), 60},
         {"60 Hz", std::vector<double>(60, 1.0 / 60), 60},
         {"60 Hz in whole microseconds", std::vector<double>(60, 0.016666), 60},

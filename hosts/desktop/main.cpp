@@ -20,6 +20,7 @@
 #include "log_output.h"
 #include "options.h"
 #include "startup_clock.h"
+#include "verify_command.h"
 #include "window_host.h"
 
 namespace {
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
     if (!desktop::checkAssets(assetDir, buildDir)) {
         SDL_Quit();  // decoding may already have used SDL, which keeps per-thread state
         return kMissingAssets;
+    }
+    if (!options->verify.empty()) {
+        const int code = desktop::runVerify(options->verify, assetDir, options->anyBuild);
+        SDL_Quit();
+        return code;
     }
     // Decoded on the worker threads while the window opens, so the first frame finds them.
     engine::TextureCache::instance().preload(pitcrew::firstFramePictures());

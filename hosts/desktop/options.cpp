@@ -28,7 +28,9 @@ const char* const kUsage =
     "                       (http://host:port); without it the opponent is offline\n"
     "  --join CODE          with --server: the friends button joins the friend's match CODE\n"
     "  --show-damage        window: outline the rectangles each frame draws again\n"
-    "  --test-scene         a small engine scene instead of the game\n";
+    "  --test-scene         a small engine scene instead of the game\n"
+    "  --verify FILE        re-run a replay headless; exit 0 only when it gives its recorded time\n"
+    "  --any-build          with --verify: re-run a replay of another build too (and say so)\n";
 
 namespace {
 
@@ -84,6 +86,8 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             o.inWindow = true;
         } else if (arg == "--show-damage") {
             o.showDamage = true;
+        } else if (arg == "--any-build") {
+            o.anyBuild = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--script") {
@@ -99,6 +103,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
             if (arg == "--autoplay" && n == 0)
                 return bad("--autoplay needs 1 or more stops, got 0");
             (arg == "--frames" ? o.frames : o.autoplayStops) = n;
+        } else if (arg == "--verify") {
+            const char* v = value("a replay file");
+            if (!v) return std::nullopt;
+            o.verify = v;
         } else if (arg == "--assets" || arg == "--settings" || arg == "--log" ||
                    arg == "--window-shot" || arg == "--shot" || arg == "--frame-log") {
             const char* v = value("a path");
@@ -154,6 +162,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
     }
     if (int(!o.script.empty()) + int(bool(o.frames)) + int(bool(o.autoplayStops)) > 1) {
         *error = "--script, --frames and --autoplay exclude each other";
+        return std::nullopt;
+    }
+    if (o.anyBuild && o.verify.empty()) {
+        *error = "--any-build goes with --verify FILE";
         return std::nullopt;
     }
     if (!o.drill.empty() && !o.autoplayStops) {

@@ -28,6 +28,8 @@ struct Options {
 
     // Window: the rectangles each frame draws again are outlined.
     bool showDamage = false;
+    std::string verify;     // re-run this replay file headless and compare its time
+    bool anyBuild = false;  // verify: a replay of another build is re-run too
 };
 
 // Null, with `error` naming the bad argument, when the command line is wrong.

@@ -4,6 +4,7 @@
 
 #include "app/state_report.h"
 #include "engine/backend/software_shot.h"
+#include "replay_command.h"
 #include "turn_command.h"
 
 namespace desktop {
@@ -18,6 +19,7 @@ void addGameCommands(engine::ScriptRunner& runner, std::ostream& out) {
         return {};
     });
     runner.addCommand("turn", runTurnCommand);
+    runner.addCommand("replay", runReplayCommand);
     runner.setShot([](const std::string& path) { return engine::saveSceneShot(path); });
 }
 

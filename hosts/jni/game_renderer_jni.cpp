@@ -52,6 +52,7 @@ JNIEXPORT void JNICALL Java_com_tolbin_pitcrew_GameRenderer_nativeRender(JNIEnv*
                                                                          jfloat dt) {
     auto& director = engine::Director::instance();
     if (!director.getRenderer()) director.setRenderer(&fallbackRenderer());
+    // `dt` is the real time since the previous frame; the director turns it into whole steps.
     director.runFrame(dt);
 }
 

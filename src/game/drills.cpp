@@ -5,6 +5,7 @@
 #include "game/hud.h"
 #include "game/lug_ring.h"
 #include "game/single_in_game.h"
+#include "replay/replay_shelf.h"
 #include "results/drill_results.h"
 
 namespace {
@@ -96,7 +97,12 @@ void QRN_SingleInGame::displayDrillResults() {
     const float previousBest = pitcrew::loadDrillBest(d)[0];
     // A drill whose time ran out did not do its job: it has no time to keep.
     const bool finished = drillJobDone();
-    if (finished) pitcrew::addDrillTime(d, totalTime);
+    // A watched replay is not a new run: the records stay as they are.
+    if (finished && !isWatching()) {
+        pitcrew::addDrillTime(d, totalTime);
+        if (totalTime <= previousBest && pitcrew::lastReplay())
+            pitcrew::keepBestReplay(pitcrew::bestReplayKind(gameType), *pitcrew::lastReplay());
+    }
     if (QRN_DrillResults* results = QRN_DrillResults::create(d, totalTime, previousBest, finished))
         addChild(results);
 }

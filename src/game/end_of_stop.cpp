@@ -3,6 +3,7 @@
 #include "game/hud.h"
 #include "game/single_in_game.h"
 #include "multiplayer/turn_end.h"
+#include "replay/replay_shelf.h"
 #include "results/results_display.h"
 #include "state/shared_class.h"
 
@@ -12,6 +13,7 @@ const char* const kTutorialDoneCard = "imgTutorialDone.png";
 
 void QRN_SingleInGame::displayResults() {
     engine::log("Display results");
+    finishReplay();
     lugGunSprite->setVisible(false);
     loosenButton->setVisible(false);
     tightenButton->setVisible(false);
@@ -43,7 +45,12 @@ void QRN_SingleInGame::displaySummary() {
     setTouchEnabled(false);
     exitButton->setVisible(false);
     const float previousBest = shared->bestTimes[0];
-    shared->addNewTimeToRecord(totalTime);
+    // A watched replay is not a new stop: the records stay as they are.
+    if (!isWatching()) {
+        shared->addNewTimeToRecord(totalTime);
+        if (totalTime <= previousBest && pitcrew::lastReplay())
+            pitcrew::keepBestReplay(pitcrew::bestReplayKind(gameType), *pitcrew::lastReplay());
+    }
 
     QRN_ResultsDisplay* results = QRN_ResultsDisplay::create();
     if (!results) return;

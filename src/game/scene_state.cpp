@@ -120,4 +120,16 @@ void QRN_SingleInGame::describeState(json& out) const {
     g["wiperTarget"] = point(wiperTarget());
     // The handle pumps between these heights; only downward finger travel counts.
     g["jackTravel"] = {{"low", jackLowestY()}, {"high", jackHighestY()}};
+
+    // Beside the game, not in it: a watched run and its recording hash the same state.
+    json& r = out["replay"];
+    r = {{"step", stepsRun},
+         {"recording", replayRecorder.isRecording()},
+         {"events", replayRecorder.eventCount()},
+         {"finished", bReplayFinished},
+         {"watching", nullptr}};
+    if (replayPlayer)
+        r["watching"] = {{"events", replayPlayer->replay().events.size()},
+                         {"delivered", replayPlayer->delivered()},
+                         {"time", replayPlayer->replay().times[0]}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/touch.h"
 #include "game/car_owner.h"
 #include "game/pit_task.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
 #include "state/drill_records.h"
 
 class QRN_Car;
@@ -29,7 +32,10 @@ enum ePitGameType {
 // The layer on which every pit stop is played: scenery, car, HUD and pit objects, the clock,
 // the jobs and the tutorial. Its operations live in one file per concern (scene, touch
 // routing, lug work, drag jobs, side flip, clock, tutorial, end of stop, state report).
-class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public StateReporter {
+class QRN_SingleInGame : public engine::Layer,
+                         public QRN_CarOwner,
+                         public StateReporter,
+                         public pitcrew::ReplayTarget {
   public:
     static constexpr int kLayerTag = pitcrew::kScreenTag;
     static constexpr int kExitButtonZ = 2147483646;
@@ -124,6 +130,30 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
 
     void describeState(nlohmann::json& out) const override;
 
+    // --- replays: every stop is recorded as it is played; a replay can be played instead
+    // A scene that plays `replay` instead of taking the player's touches: nothing it does is
+    // recorded or written to the records, and a tap on the exit button leaves at any moment.
+    static engine::Scene* watchScene(const pitcrew::Replay& replay);
+    std::uint32_t replayStep() const override { return stepsRun; }
+    bool takesPlayedTouches() const override;
+    void playTouches(char kind, const engine::TouchSet& set) override;
+    bool isWatching() const { return replayPlayer != nullptr; }
+    // The stop has ended and its result is in the replay.
+    bool isReplayFinished() const { return bReplayFinished; }
+    const pitcrew::ReplayRecorder& recorder() const { return replayRecorder; }
+    // A job finished: noted for splits against the best run.
+    void noteJobDone(const char* job);
+    // The hash of the game's state, to compare two runs of the same replay.
+    std::string stateHash() const;
+
+    pitcrew::ReplayRecorder replayRecorder;
+    std::unique_ptr<pitcrew::ReplayPlayer> replayPlayer;
+    std::uint32_t stepsRun = 0;  // game steps (updateLoop calls) since the stop began
+    std::uint64_t pausesSeen = 0;
+    bool bReplayFinished = false;
+    std::uint32_t stepsAtEnd = 0;  // stepsRun when the stop ended
+    bool bWatchExitPressed = false;
+
     ePitGameType gameType = kPitGameNormal;
     engine::Size winSize;
     engine::Sprite* bgSprite = nullptr;
@@ -204,4 +234,10 @@ class QRN_SingleInGame : public engine::Layer, public QRN_CarOwner, public State
     // whenever the side or the can's state changes).
     void placeFuelHint();
     void leaveTutorialForNormalGame(const engine::Vec2& point);
+    void recordTouches(char kind, const engine::TouchSet& touches);
+    // Leaves a watched replay on a tap of the exit button; other touches do nothing.
+    void watchTouches(char kind, const engine::TouchSet& touches);
+    void finishReplay();
+    void startWatching(const pitcrew::Replay& replay);
+    void stopWatching();
 };

@@ -68,6 +68,7 @@ engine::Scene* QRN_SingleInGame::sceneWith(QRN_SingleInGame* layer, ePitGameType
     engine::Scene* scene = engine::Scene::create();
     if (!layer) return scene;
     layer->gameType = type;
+    layer->replayRecorder.start(int(type), QRN_SharedClass::sharedInstance()->isMultiplayer);
     engine::log("init gametype = %i", int(type));
     scene->addChild(layer, 0, kLayerTag);
     return scene;
@@ -77,7 +78,9 @@ QRN_SingleInGame* QRN_SingleInGame::create() {
     return createAndInit(new QRN_SingleInGame());
 }
 
-QRN_SingleInGame::~QRN_SingleInGame() = default;
+QRN_SingleInGame::~QRN_SingleInGame() {
+    stopWatching();
+}
 
 bool QRN_SingleInGame::init() {
     if (!Layer::init()) return false;
@@ -87,6 +90,7 @@ bool QRN_SingleInGame::init() {
     audio.stopAllEffects();
     tasksArray.clear();
     resetFields();
+    pausesSeen = engine::Director::instance().pauseCount();
     initUI();
     scheduleUpdate([this](float dt) { updateLoop(dt); });
     return true;
@@ -245,6 +249,12 @@ void QRN_SingleInGame::setPitStart() {
 }
 
 void QRN_SingleInGame::updateLoop(float dt) {
+    const std::uint64_t pauses = engine::Director::instance().pauseCount();
+    if (pauses != pausesSeen) {
+        pausesSeen = pauses;
+        replayRecorder.pause(stepsRun);
+    }
+    ++stepsRun;
     timeStats(dt);
     fillGas(dt);
 }

@@ -10,16 +10,16 @@ constexpr float kLugNutTouchRadius = 20;
 }  // namespace
 
 void QRN_SingleInGame::onTouchesBegan(const engine::TouchSet& touches) {
-    ccTouchesBegan(touches);
+    recordTouches('b', touches);
 }
 void QRN_SingleInGame::onTouchesMoved(const engine::TouchSet& touches) {
-    ccTouchesMoved(touches);
+    recordTouches('m', touches);
 }
 void QRN_SingleInGame::onTouchesEnded(const engine::TouchSet& touches) {
-    ccTouchesEnded(touches);
+    recordTouches('e', touches);
 }
 void QRN_SingleInGame::onTouchesCancelled(const engine::TouchSet& touches) {
-    releaseCancelledTouches(touches);
+    recordTouches('c', touches);
 }
 
 void QRN_SingleInGame::ccTouchesBegan(const engine::TouchSet& touches) {

@@ -65,6 +65,8 @@ class Director {
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    // How many times the director has gone from running to paused.
+    std::uint64_t pauseCount() const { return pauses_; }
     // Asks the host to stop: flushes the settings, leaves the scene; isEnded() turns true.
     void end();
     bool isEnded() const { return ended_; }
@@ -141,6 +143,7 @@ class Director {
     double interval_ = 1.0 / 60;
     RefPtr<Scene> running_, pending_;
     bool paused_ = false, ended_ = false;
+    std::uint64_t pauses_ = 0;
     std::uint64_t frames_ = 0, steps_ = 0;
     double simulated_ = 0;
     double accumulated_ = 0;  // real time not yet stepped

@@ -162,7 +162,8 @@ void SdlWindow::run(const SurfaceStarted& surfaceStarted, const FrameDrawn& fram
         SDL_Event event;
         while (!director.isEnded() && SDL_PollEvent(&event)) handle(event, surfaceStarted);
         if (director.isEnded()) break;
-        // The game steps to the moment this frame is to reach the screen.
+        // The game runs the whole steps due by the moment this frame is to reach the screen;
+        // the touches just handled act before the first of them.
         const Clock::time_point due = pacer.frameDue();
         const auto dueNs =
             std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch());

@@ -110,6 +110,7 @@ void WebWindow::frame() {
     SDL_Event event;
     while (!director.isEnded() && SDL_PollEvent(&event)) handle(event);
     if (!director.isEnded()) {
+        // The browser's frames come at the display's rate; the game still moves in whole steps.
         director.runFrame(clock_.tick(nowMicroseconds()));
         ++frames_.turns;
         if (renderer_->lastFrameDrawn()) {
