@@ -21,7 +21,8 @@ Replay recordStop() {
     GameScenario s;
     s.untilPlayable();
     s.frames(20);
-    s.dragTaskTo(s.task(kPitTaskGas), s.game().fillerTarget() + engine::Vec2(0, 200));
+    const engine::Vec2 can = s.grabPoint(s.task(kPitTaskGas));
+    s.drag(can, can + engine::Vec2(-150, -150), 12);
     s.playWholeStop();
     for (int i = 0; i < 60 * 5 && !s.game().isReplayFinished(); ++i) s.frames(1);
     EXPECT_TRUE(s.game().isReplayFinished());

@@ -405,3 +405,35 @@ TEST_F(PitcrewBinary, AFileDamagedAfterAGoodStartIsStillCaught) {
 }
 
 }  // namespace
+
+// The bot's stop is kept as the best replay; --verify re-runs it and answers by exit code.
+TEST_F(PitcrewBinary, VerifyRerunsTheBestStopsReplayAndRefusesWhatItCannotProve) {
+    Result played = run(headless({"--autoplay", "1"}));
+    ASSERT_EQ(played.code, 0) << played.err;
+    const fs::path best = dir_ / "replays" / "best-stop.replay";
+    ASSERT_TRUE(fs::exists(best));
+    const std::string text = slurp(best);
+    auto replaced = [&](const std::string& prefix, const std::string& line) {
+        std::string out;
+        for (const std::string& l : lines(text)) out += (l.rfind(prefix, 0) == 0 ? line : l) + "\n";
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string replay;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"as recorded", text, 0, ": equal\n"},
+        {"a faster time claimed", replaced("times ", "times 1 1 0 0 0 0 0"), 1, "DIFFERENT"},
+        {"another build", replaced("build ", "build 0-000000000000"), 5, "recorded by build 0-"},
+        {"not a replay", "hello\n", 6, "not a pitcrew replay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r = run(
+            {"--verify", write("r.replay", c.replay).string(), "--assets", PITCREW_TEST_ASSET_DIR});
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    }
+}
