@@ -114,6 +114,7 @@ void QRN_SingleInGame::doMoveNewTire(QRN_PitTask* tire, const engine::Vec2& cand
     car->wheel->stopAllActions();
     car->wheel->setOpacity(255);
     tire->taskState = kTaskStateDone;
+    noteJobDone("tire");
     tire->bSelected = false;
     wrongToolCount = 0;
     tire->playChangeWheel();
@@ -164,6 +165,7 @@ void QRN_SingleInGame::fillGas(float dt) {
     gasFillTimer = 0;
     bFillGas = false;
     ++gasFillsDone;
+    noteJobDone("gas");
     // A gas drill is one fill: its can is not brought back.
     if (gasFillsDone == kMaxGasFills || isDrill()) bGasInProgress = false;
     if (gasFillsDone == 1 && !isDrill()) {
@@ -214,5 +216,6 @@ void QRN_SingleInGame::doMoveWiperToPoint(QRN_PitTask* wiper, const engine::Vec2
     pitcrew::showImageFile(windshieldDirt, kCleanGlowingImage);
     windshieldDirt->runAction(engine::FadeOut::create(kDirtFadeSeconds));
     bWindshieldDone = true;
+    noteJobDone("windshield");
     checkToFlipOrShowDropJack();
 }

@@ -79,5 +79,9 @@ void QRN_SingleInGame::doTightenLug(QRN_PitTask* nut) {
     pitcrew::showFrame(nut, kTightenedFrame);
     nut->playNutTighten();
     nut->taskState = kTaskStateDone;
+    bool allTight = true;
+    for (const auto& task : tasksArray)
+        if (task->taskType == kPitTaskLugNut && !task->isDone()) allTight = false;
+    if (allTight) noteJobDone("nuts");
     checkToFlipOrShowDropJack();
 }

@@ -43,6 +43,7 @@ void QRN_SingleInGame::checkIfJackAndLugComplete() {
         if (count == kJackAndAllNuts) {
             wrongToolCount = 0;
             bWheelOff = true;
+            noteJobDone("wheel");
             car->wheel->runAction(engine::FadeOut::create(kOldWheelFadeSeconds));
         }
     }
@@ -55,6 +56,7 @@ void QRN_SingleInGame::jackCompleteLift() {
         task->runAction(engine::FadeOut::create(kJackFadeSeconds));
     }
     bJackInProgress = false;
+    noteJobDone("jack");
     if (bTutorial && tutorialStep != kPitTaskAny) {
         tutorialStep = kPitTaskNewTire;
         showTutorialCard(kTutorialNewTireCard);
@@ -126,6 +128,7 @@ void QRN_SingleInGame::doDropJack() {
     if (bFlippedSide && !bWindshieldDone) return;
     engine::trace("drop jack\n");
     bDropJackPressed = true;
+    noteJobDone("side");
     if (!bFlippedSide) {
         wrongToolCount = 0;
         pitcrew::showImageFile(car->wheel, kNewWheelImage);

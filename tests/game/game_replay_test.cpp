@@ -73,6 +73,14 @@ TEST_F(ReplayTest, AStopIsRecordedWithItsTouchesStepsAndTimes) {
     for (std::size_t i = 1; i < r.events.size(); ++i)
         EXPECT_LE(r.events[i - 1].step, r.events[i].step);
     EXPECT_LE(r.events.back().step, r.steps);
+    // Each job's completion is noted for splits, in the order the stop did them.
+    std::vector<std::string> jobs;
+    for (const ReplaySplit& split : r.splits) jobs.push_back(split.job);
+    EXPECT_EQ(jobs,
+              (std::vector<std::string>{"gas", "jack", "wheel", "tire", "nuts", "side", "jack",
+                                        "wheel", "tire", "nuts", "gas", "windshield", "side"}));
+    for (std::size_t i = 1; i < r.splits.size(); ++i)
+        EXPECT_LE(r.splits[i - 1].step, r.splits[i].step);
     EXPECT_LT(writeReplay(r).size(), 8u * 1024);
 }
 
