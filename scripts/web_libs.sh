@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The web build's toolchain: Debian's emscripten, and SDL2, SDL2_image, SDL2_mixer,
-# SDL2_ttf, FreeType and pugixml built for wasm from Debian's own source packages.
+# The web build's toolchain: Debian's emscripten, and SDL2, SDL2_image (PNG and, with
+# libwebp, WebP only: the web package's pictures are lossless WebP), SDL2_mixer, SDL2_ttf,
+# FreeType and pugixml built for wasm from Debian's own source packages.
 # emscripten's ports would download sources from elsewhere, so none is used.
 #
 # Sourced by scripts/web and scripts/test. `web_libs_prefix` prints the folder holding
@@ -14,11 +15,12 @@ WEB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 WEB_CACHE="${PITCREW_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pitcrew-web}"
 WEB_JOBS="${PITCREW_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-# Debian source package names, in build order (SDL2_ttf needs FreeType, the others SDL2).
-WEB_SOURCES=(libsdl2 freetype libsdl2-image libsdl2-mixer libsdl2-ttf pugixml)
-WEB_PACKAGES=(emscripten dpkg-dev xz-utils nlohmann-json3-dev fonts-liberation2 python3 python3-brotli)
+# Debian source package names, in build order (SDL2_ttf needs FreeType, SDL2_image libwebp,
+# the others SDL2).
+WEB_SOURCES=(libsdl2 freetype libwebp libsdl2-image libsdl2-mixer libsdl2-ttf pugixml)
+WEB_PACKAGES=(emscripten dpkg-dev xz-utils nlohmann-json3-dev fonts-liberation2 python3 python3-brotli python3-pil python3-fonttools)
 # What the browser tests and the web benchmarks drive the page with.
-WEB_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium python3-pil nodejs)
+WEB_BROWSER_PACKAGES=(chromium chromium-driver python3-selenium nodejs)
 
 # emscripten's JS optimiser needs acorn, which Debian installs where this Node.js does not
 # look by itself.
@@ -123,11 +125,20 @@ web_build_one() {
     freetype)
       web_cmake_build "$name" "$tree" "$p" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
         -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON ;;
+    libwebp)
+      # Only the decoder's library; SIMD would need wasm SIMD, which older phones lack.
+      web_cmake_build "$name" "$tree" "$p" -DWEBP_ENABLE_SIMD=OFF -DWEBP_BUILD_ANIM_UTILS=OFF \
+        -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+        -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
+        -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_USE_THREAD=OFF ;;
     libsdl2-image)
       web_cmake_build "$name" "$tree" "$p" -DSDL2_DIR="$p/lib/cmake/SDL2" \
         -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-        -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF ;;
+        -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_BMP=OFF \
+        -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+        -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+        -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF ;;
     libsdl2-mixer)
       web_cmake_build "$name" "$tree" "$p" -DSDL2_DIR="$p/lib/cmake/SDL2" \
         -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \

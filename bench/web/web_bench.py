@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Figures of the web build in headless Chromium at a phone's size (844x390 at pixel ratio 3),
-as a phone player gets them: page load to the first frame of the splash, the download (wasm,
-script and asset package, compressed as a web server would send them), the browser's frame
-intervals over a whole stop played through touches, and the wasm heap's peak.
+as a phone player gets them: page load to the first frame of the splash (from 127.0.0.1, on
+a slow phone link and with the CPU slowed 4x), the download (every file of the site as the
+server sends it: the build's brotli and gzip copies), the browser's frame intervals over a
+whole stop played through touches, and the wasm heap's peak.
 
 Usage: web_bench.py SITE_DIR [--runs N]   (prints a Markdown table)"""
 
 import argparse
 import datetime
-import gzip
+import json
 import os
 import statistics
 import sys
@@ -18,9 +19,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from browser import PHONE, Page, serve, start_chromium  # noqa: E402
 from stop_player import StopPlayer  # noqa: E402
 
-DOWNLOADED = ("index.html", "page.css", "page.js", "match_manager.js", "pitcrew.js",
-              "pitcrew.wasm", "pitcrew.data")
-DOWNLOAD_GOAL = 5 * 1024 * 1024
+DOWNLOAD_GOAL = 2.5e6  # bytes, gzipped
+FIRST_FRAME_GOAL_MS = 8000  # on the slow link
+# A slow phone link: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips (CDP takes bytes/s).
+SLOW_LINK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+             "uploadThroughput": 750e3 / 8}
 # Frame intervals are recorded in the page from requestAnimationFrame, so the recording
 # itself costs one timestamp a frame.
 RECORD_FRAMES = """
@@ -43,13 +46,35 @@ def spread(values, unit, digits=1):
         digits, statistics.median(values), unit, digits, min(values), digits, max(values), len(values))
 
 
-def compressed_sizes(site):
+def site_sizes(site):
+    """Every file the page loads on a first visit (build.js names them; it and the service
+    worker come too): {name: (bytes, gzip bytes, brotli bytes)}, as the server sends them."""
+    with open(os.path.join(site, "build.js")) as f:
+        text = f.read()
+    names = list(json.loads(text[text.index("{"):text.rindex("}") + 1])["files"]) + ["build.js", "sw.js"]
     sizes = {}
-    for name in DOWNLOADED:
-        with open(os.path.join(site, name), "rb") as f:
-            data = f.read()
-        sizes[name] = (len(data), len(gzip.compress(data, compresslevel=6)))
+    for name in names:
+        path = os.path.join(site, name)
+        raw = os.path.getsize(path)
+        packed = [os.path.getsize(path + s) if os.path.exists(path + s) else raw for s in (".gz", ".br")]
+        sizes[name] = (raw, packed[0], packed[1])
     return sizes
+
+
+def first_frame_throttled(address, network=None, cpu=1):
+    """Page load to the first frame, with the link and the CPU slowed as a phone's."""
+    driver = start_chromium()
+    try:
+        page = Page(driver, address)
+        if network:
+            page.cdp("Network.enable")
+            page.cdp("Network.emulateNetworkConditions", network)
+        if cpu > 1:
+            page.cdp("Emulation.setCPUThrottlingRate", {"rate": cpu})
+        at, _ = load_to_splash(page)
+        return at
+    finally:
+        driver.quit()
 
 
 def load_to_splash(page):
@@ -95,11 +120,14 @@ def main():
     parser.add_argument("--runs", type=int, default=5, help="page loads measured")
     args = parser.parse_args()
 
-    sizes = compressed_sizes(args.site)
+    sizes = site_sizes(args.site)
     raw = sum(s[0] for s in sizes.values())
     packed = sum(s[1] for s in sizes.values())
+    brotli = sum(s[2] for s in sizes.values())
     loads, scenes = [], set()
     with serve(args.site) as address:
+        slow = [first_frame_throttled(address, network=SLOW_LINK) for _ in range(args.runs)]
+        slow_cpu = [first_frame_throttled(address, cpu=4) for _ in range(args.runs)]
         for _ in range(args.runs):
             driver = start_chromium()
             try:
@@ -130,10 +158,15 @@ def main():
     rows = [
         ("Page load to the first frame (%s), served from 127.0.0.1" % "/".join(sorted(scenes)),
          spread(loads, "ms", 0), "-", "-"),
-        ("Download, gzip -6: wasm + script + assets + page",
-         "%.2f MB (%.2f MB uncompressed; wasm %.2f MB, assets %.2f MB)" % (
-             packed / mb, raw / mb, sizes["pitcrew.wasm"][1] / mb, sizes["pitcrew.data"][1] / mb),
-         "< 5 MB", "met" if packed < DOWNLOAD_GOAL else "MISSED"),
+        ("Page load to the first frame on a 1.6 Mbit/s link with 150 ms round trips",
+         spread(slow, "ms", 0), "< %d ms" % FIRST_FRAME_GOAL_MS,
+         "met" if statistics.median(slow) < FIRST_FRAME_GOAL_MS else "MISSED"),
+        ("Page load to the first frame with the CPU slowed 4x", spread(slow_cpu, "ms", 0), "-", "-"),
+        ("Download, every file of the site as sent: gzip (brotli)",
+         "%.2f MB (%.2f MB; uncompressed %.2f MB; wasm %.2f MB, assets %.2f MB gzipped; "
+         "MB = 10^6 bytes)" % (packed / 1e6, brotli / 1e6, raw / 1e6, sizes["pitcrew.wasm"][1] / 1e6,
+                               sizes["pitcrew.data"][1] / 1e6),
+         "< 2.5 MB gzipped", "met" if packed < DOWNLOAD_GOAL else "MISSED"),
         ("Whole stop (touches), requestAnimationFrame intervals",
          "median %.1f ms, p99 %.1f ms, max %.1f ms; p99 / median %.2f (%d frames, stop %s); "
          "canvas backing store %dx%d" % (
@@ -147,7 +180,7 @@ def main():
          " / ".join("%d of %d" % idle_drawn[r] for r in (3, 1)), "0", "met" if all(
              idle_drawn[r][0] == 0 for r in (3, 1)) else "MISSED"),
         ("wasm heap peak (memory never shrinks: its size after the stop)",
-         "%.1f MB" % (heap / mb), "-", "-"),
+         "%.1f MiB" % (heap / mb), "-", "-"),
     ]
     print("### Web build (headless Chromium, 844x390 at pixel ratio 3)")
     print()

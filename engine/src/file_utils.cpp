@@ -17,10 +17,24 @@ void FileUtils::setAssetRoot(const std::string& dir) {
     root_ = dir.empty() ? "." : dir;
 }
 
+void FileUtils::setStandIn(const std::string& suffix, const std::string& standIn) {
+    suffix_ = suffix;
+    standIn_ = standIn;
+}
+
 std::string FileUtils::fullPath(const std::string& name) const {
-    if (name.empty() || name.front() == '/') return name;
-    if (root_.back() == '/') return root_ + name;
-    return root_ + "/" + name;
+    std::string path;
+    if (name.empty() || name.front() == '/')
+        path = name;
+    else
+        path = root_.back() == '/' ? root_ + name : root_ + "/" + name;
+    if (!suffix_.empty() && path.size() > suffix_.size() &&
+        path.compare(path.size() - suffix_.size(), suffix_.size(), suffix_) == 0) {
+        std::string other = path.substr(0, path.size() - suffix_.size()) + standIn_;
+        struct stat info {};
+        if (::stat(other.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return other;
+    }
+    return path;
 }
 
 bool FileUtils::exists(const std::string& name) const {

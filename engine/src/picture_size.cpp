@@ -64,6 +64,26 @@ bool bmpSize(const unsigned char* h, std::size_t n, std::int64_t* w, std::int64_
     return true;
 }
 
+// A WebP is a RIFF file; its first chunk, lossless (VP8L) or extended (VP8X), holds the
+// size. A lossy one (VP8) keeps it in its first frame: no size is read for it.
+bool webpSize(const unsigned char* h, std::size_t n, std::int64_t* w, std::int64_t* ht) {
+    if (n < 30 || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WEBP", 4) != 0)
+        return false;
+    if (std::memcmp(h + 12, "VP8L", 4) == 0 && h[20] == 0x2f) {
+        // 14 bits of width - 1, then 14 bits of height - 1.
+        const std::uint32_t bits = littleEndian32(h + 21);
+        *w = (bits & 0x3fff) + 1;
+        *ht = ((bits >> 14) & 0x3fff) + 1;
+        return true;
+    }
+    if (std::memcmp(h + 12, "VP8X", 4) == 0) {
+        *w = (littleEndian32(h + 24) & 0xffffff) + 1;
+        *ht = (littleEndian32(h + 27) & 0xffffff) + 1;
+        return true;
+    }
+    return false;
+}
+
 // Walks the segments up to the frame header (a SOF marker), which holds the size.
 bool jpegSize(std::ifstream& in, std::int64_t* w, std::int64_t* ht) {
     in.clear();
@@ -108,6 +128,8 @@ const char* formatName(PictureFormat format) {
             return "GIF";
         case PictureFormat::Bmp:
             return "BMP";
+        case PictureFormat::Webp:
+            return "WebP";
     }
     return "?";
 }
@@ -126,6 +148,8 @@ PictureSize readPictureSize(const std::string& path, PictureFormat* format, int*
         *format = PictureFormat::Gif;
     } else if (bmpSize(header, n, &w, &h)) {
         *format = PictureFormat::Bmp;
+    } else if (webpSize(header, n, &w, &h)) {
+        *format = PictureFormat::Webp;
     } else if (n >= 3 && header[0] == 0xFF && header[1] == 0xD8 && jpegSize(in, &w, &h)) {
         *format = PictureFormat::Jpeg;
     } else {

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl_renderer.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/sprite.h"
 #include "res_support.h"
 
@@ -116,6 +118,44 @@ TEST_F(PictureLoading, EveryFormatIsRefusedFromItsHeaderBeforeDecoding) {
         }
         cache().removeAllTextures();
     }
+}
+
+// The first chunk of a lossless (VP8L) or an extended (VP8X) WebP, which says its size; the
+// web build's pictures are WebP.
+std::string webpHeader(bool extended, std::uint32_t w, std::uint32_t h) {
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    std::string chunk = extended ? "VP8X" + le(10, 4) + le(0, 4) + le(w - 1, 3) + le(h - 1, 3)
+                                 : "VP8L" + le(5, 4) + '\x2f' + le((w - 1) | (h - 1) << 14, 4);
+    chunk += std::string(8, '\0');
+    return "RIFF" + le(std::uint32_t(chunk.size() + 4), 4) + "WEBP" + chunk;
+}
+
+TEST_F(PictureLoading, AWebpLargerThanTheLimitIsRefusedFromItsHeader) {
+    for (bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "VP8X" : "VP8L");
+        const std::string name = extended ? "wide-x.webp" : "wide-l.webp";
+        std::ofstream(asset(name), std::ios::binary)
+            << webpHeader(extended, Texture::kLargestSide + 1, 3);
+        LogCapture log;
+        EXPECT_FALSE(cache().addImage(name));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(asset(name)), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].find("4097x3"), std::string::npos) << log.lines[0];
+    }
+}
+
+TEST_F(PictureLoading, APictureAskedForAsPngIsTakenFromItsStandIn) {
+    picture("kept.png", 2, 2);
+    std::filesystem::rename(asset("kept.png"), asset("kept.webp"));
+    engine::FileUtils::instance().setStandIn(".png", ".webp");
+    EXPECT_EQ(engine::FileUtils::instance().fullPath("kept.png"), asset("kept.webp"));
+    EXPECT_EQ(engine::FileUtils::instance().fullPath("other.png"), asset("other.png"));
+    engine::FileUtils::instance().setStandIn("", "");
+    EXPECT_EQ(engine::FileUtils::instance().fullPath("kept.png"), asset("kept.png"));
 }
 
 TEST_F(PictureLoading, DamagedDataBehindASoundHeaderIsSaidOnceAndLeavesATransparentPicture) {

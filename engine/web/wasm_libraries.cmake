@@ -1,6 +1,6 @@
 # The libraries of a wasm build, from ENGINE_WASM_PREFIX (scripts/web_libs.sh builds SDL2,
-# SDL2_image, SDL2_mixer, SDL2_ttf, FreeType and pugixml there), under the target names the
-# native build gets from pkg-config and find_package.
+# SDL2_image with libwebp, SDL2_mixer, SDL2_ttf, FreeType and pugixml there), under the
+# target names the native build gets from pkg-config and find_package.
 set(ENGINE_WASM_PREFIX "" CACHE PATH "Folder of the libraries built for wasm")
 set(ENGINE_JSON_INCLUDE "/usr/include" CACHE PATH "Folder holding nlohmann/json.hpp (header-only)")
 if(NOT EXISTS "${ENGINE_WASM_PREFIX}/lib/libSDL2.a")
@@ -21,7 +21,7 @@ function(engine_wasm_library name)
 endfunction()
 
 engine_wasm_library(PkgConfig::ENGINE_SDL2 SDL2_mixer SDL2)
-engine_wasm_library(PkgConfig::ENGINE_SDL2_IMAGE SDL2_image)
+engine_wasm_library(PkgConfig::ENGINE_SDL2_IMAGE SDL2_image webp)
 engine_wasm_library(PkgConfig::ENGINE_SDL2_TTF SDL2_ttf freetype)
 engine_wasm_library(pugixml::pugixml pugixml)
 

@@ -127,6 +127,8 @@ int main() {
         return true;
     });
     engine::FileUtils::instance().setAssetRoot(kAssetDir);
+    // The package's pictures are lossless WebP, a third smaller than the PNGs they replace.
+    engine::FileUtils::instance().setStandIn(".png", ".webp");
     engine::Settings::instance().open(kSettingsPath);
     engine::Settings::instance().setSavedListener(settingsSaved);
     engine::setUrlOpener(openInNewTab);

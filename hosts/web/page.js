@@ -271,6 +271,9 @@
     if (away === backgroundShown) return;
     backgroundShown = away;
     Module._pitcrew_set_background(away ? 1 : 0);
+    // Sound stops with the game: a suspended context costs the phone nothing.
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && audioUnlocked) (away ? context.suspend() : context.resume()).catch(() => {});
     if (away) syncSaves();
   }
   document.addEventListener('visibilitychange', updateBackground);
@@ -300,12 +303,29 @@
   document.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('selectstart', (e) => e.preventDefault());
 
+  // The sound's context is made here and handed to SDL, which takes one it finds: a
+  // browser that refuses to make one (a policy, no audio device) then leaves SDL finding
+  // none, and the game plays silently instead of stopping at its start.
+  function makeAudioContext() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      Module.SDL2 = { audioContext: new Context() };
+    } catch (e) {
+      window.AudioContext = undefined;
+      window.webkitAudioContext = undefined;
+      notice('This browser gave the game no sound (' + (e.message || e.name) + '); it plays silently.', 8);
+    }
+  }
+
   // Browsers start audio only after a gesture: the first touch (or click, or key) resumes it.
+  let audioUnlocked = false;
   function unlockAudio() {
     const sdl = Module.SDL2;
     const context = sdl && sdl.audioContext;
     if (context && context.state === 'suspended') context.resume().catch(() => {});
     if (!context || context.state !== 'running') return;
+    audioUnlocked = true;
     for (const type of ['touchend', 'mousedown', 'keydown']) {
       window.removeEventListener(type, unlockAudio, true);
     }
@@ -555,6 +575,7 @@
   showProgress();
   dataDownload.then((bytes) => {
     dataArrived = bytes;
+    makeAudioContext();
     const script = document.createElement('script');
     script.src = GAME_SCRIPT;
     script.async = true;

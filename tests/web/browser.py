@@ -47,7 +47,7 @@ def start_chromium(*extra_flags):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ("--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                 "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required",
+                 "--ignore-gpu-blocklist", "--autoplay-policy=document-user-activation-required",
                  "--disable-background-timer-throttling", "--window-size=1200,900"):
         options.add_argument(flag)
     for flag in extra_flags:

@@ -135,8 +135,11 @@ def test_whole_stop_and_reload(page, shot):
     player = StopPlayer(page, shot=shot)
     final = player.play()
     check(player.two_finger_checked, "the stop never needed two fingers")
-    errors = [e["message"] for e in page.driver.get_log("browser") if e["level"] == "SEVERE"]
+    logged = page.driver.get_log("browser")
+    errors = [e["message"] for e in logged if e["level"] == "SEVERE"]
     check(not errors, "the console has errors after a stop: %r" % errors[:5])
+    unloaded = [e["message"] for e in logged if "cannot load" in e["message"]]
+    check(not unloaded, "pictures or sounds of the stop did not load: %r" % unloaded[:5])
     texts = final["results"]["labels"]
     check(len(texts) == 7 and all(t.strip() for t in texts), "results overlay texts %r" % texts)
     total = final["game"]["totalTime"]
@@ -455,6 +458,36 @@ def test_failures(page, site):
     check("WebAssembly" in title, "no WebAssembly says %r" % title)
 
 
+def test_first_touch_unlocks_audio(page):
+    """Under the browser's own autoplay policy the sound waits for the first touch, which
+    starts it without a word in the console."""
+    page.open()
+    page.wait_for("the main menu", lambda: (page.state() or {}).get("scene") == "QRN_MainMenuOrvek")
+    audio = "const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : 'none';"
+    check(page.js(audio) == "suspended", "before any touch the sound is %r" % page.js(audio))
+    page.next_frames(10)
+    page.console()  # read: only what the touch brings is looked at
+    item = menu_item(page.state(), SOUND_TAG)
+    page.tap(*centre(item))
+    page.wait_for("the sound to start", lambda: page.js(audio) == "running", timeout=5)
+    page.tap(*centre(item))  # the toggle back as it was
+    page.next_frames(5)
+    said = [line for line in page.console() if "udio" in line and "audio: " not in line]
+    check(not said, "the first touch brought %r" % said)
+
+
+def test_no_audio_context(page):
+    """A browser that refuses to make an AudioContext still plays a whole stop, silently."""
+    page.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        window.AudioContext = window.webkitAudioContext = function () {
+          throw new DOMException('audio is switched off', 'NotSupportedError'); };
+    """})
+    page.open()
+    page.wait_for_game()
+    final = StopPlayer(page).play()
+    check(final["settings"].get("bestTime0") is not None, "the silent stop set no best time")
+
+
 def test_no_webgl(address):
     driver = start_chromium("--disable-webgl", "--disable-3d-apis")
     try:
@@ -492,6 +525,8 @@ def main():
         ("second tab does not overwrite", lambda p: test_second_tab_does_not_overwrite(p)),
         ("full localStorage", lambda p: test_full_local_storage(p)),
         ("failure messages", lambda p: test_failures(p, args.site)),
+        ("first touch unlocks audio", lambda p: test_first_touch_unlocks_audio(p)),
+        ("no AudioContext", lambda p: test_no_audio_context(p)),
         ("manifest and icons", lambda p: offline_cases.test_manifest(p)),
         ("offline second visit", lambda p: offline_cases.test_offline_second_visit(p)),
         ("update offered on a menu", lambda p: offline_cases.test_update_offered_on_a_menu(p, args.site)),

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include "art_kit.h"
-#include "art_screens.h"
 
 namespace assetgen {
 
@@ -29,28 +28,11 @@ bool writeIcon(const std::string& path, int size) {
     return ok;
 }
 
-// One stretch of the first side's pit background, from its left edge: the wall's lamps
-// repeat every 80 units, so the strip tiles along the wall.
-constexpr int kWallStripWidth = 80;
-
-bool writeWallStrip(const std::string& path) {
-    cairo_surface_t* pit = renderPicture({"pit", 960, 640, pitBackgroundArt(false)});
-    cairo_surface_t* strip = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWallStripWidth, 640);
-    cairo_t* cr = cairo_create(strip);
-    cairo_set_source_surface(cr, pit, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    const bool ok = writePng(strip, path);
-    cairo_surface_destroy(strip);
-    cairo_surface_destroy(pit);
-    return ok;
-}
-
 }  // namespace
 
 bool writePageArt(const std::string& dir) {
     return writeIcon(dir + "/icon-192.png", 192) && writeIcon(dir + "/icon-512.png", 512) &&
-           writeIcon(dir + "/apple-touch-icon.png", 180) && writeWallStrip(dir + "/page-wall.png");
+           writeIcon(dir + "/apple-touch-icon.png", 180);
 }
 
 }  // namespace assetgen

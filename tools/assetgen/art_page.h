@@ -5,9 +5,8 @@
 namespace assetgen {
 
 // The pictures of the web page around the game, which are not game assets: the home-screen
-// icons (icon-192.png, icon-512.png, apple-touch-icon.png) and page-wall.png, a strip of the
-// pit's wall and floor the page repeats beside the game on phones wider than it. False (with
-// a message on stderr) when a file cannot be written.
+// icons (icon-192.png, icon-512.png, apple-touch-icon.png). False (with a message on stderr)
+// when a file cannot be written.
 bool writePageArt(const std::string& dir);
 
 }  // namespace assetgen
