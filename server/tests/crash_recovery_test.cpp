@@ -122,6 +122,8 @@ TEST_P(CrashRecovery, NoAcceptedRoundIsLostToSigkill) {
     EXPECT_EQ(end["result"]["winner"], "opponent");
     EXPECT_EQ(end["result"]["your_total_ms"], 216000);
     EXPECT_EQ(end["result"]["opponent_total_ms"], 215000);
+    server.reset();
+    removeDatabase(database);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CrashRecovery, ::testing::Values("sqlite", "postgres"), storeName);

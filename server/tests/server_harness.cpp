@@ -47,6 +47,12 @@ std::string freshDatabase(const std::string& kind) {
     return base + "/" + name;
 }
 
+void removeDatabase(const std::string& database) {
+    if (database.empty() || database.find("://") != std::string::npos) return;
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(database).parent_path(), ec);
+}
+
 Reply call(unsigned short port, const std::string& method, const std::string& target,
            const std::string& body, const std::string& token) {
     net::io_context io;
@@ -140,6 +146,7 @@ void ServiceTest::SetUp() {
 
 void ServiceTest::TearDown() {
     stopService();
+    removeDatabase(database_);
 }
 
 void ServiceTest::startService() {

@@ -19,6 +19,8 @@ namespace pitcrew::server::testing {
 // PostgreSQL server that PITCREW_TEST_POSTGRES names (postgresql://user@host:port). Skips
 // the test when that is not set, unless PITCREW_REQUIRE_POSTGRES=1.
 std::string freshDatabase(const std::string& kind);
+// Removes a SQLite store's temporary folder (a PostgreSQL one goes with its server).
+void removeDatabase(const std::string& database);
 bool postgresAvailable();
 
 struct Reply {

@@ -32,6 +32,8 @@ std::string botReplay() {
             std::ifstream in(entry.path());
             std::stringstream buffer;
             buffer << in.rdbuf();
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
             return buffer.str();
         }
         ADD_FAILURE() << "the bot's stop left no replay in " << folder;
