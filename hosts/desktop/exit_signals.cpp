@@ -3,8 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include "engine/log.h"
@@ -16,6 +20,10 @@ namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int signalPipe[2] = {-1, -1};
+std::mutex askToQuitLock;
+std::function<void()> askToQuit;
+// How long a loop asked to quit may take before the signal ends the process itself.
+constexpr auto kGracefulQuitLimit = std::chrono::seconds(3);
 
 // All a handler may safely do: hand the signal's number to the watcher thread.
 void onEndingSignal(int signal) {
@@ -38,7 +46,19 @@ void watch() {
     for (;;) {
         unsigned char number = 0;
         const ssize_t n = ::read(signalPipe[0], &number, 1);
-        if (n == 1) endAfterSaving(number);
+        if (n == 1) {
+            std::function<void()> ask;
+            {
+                std::lock_guard<std::mutex> hold(askToQuitLock);
+                ask = askToQuit;
+            }
+            if (ask) {
+                engine::log("signal %d: the window winds down", number);
+                ask();
+                std::this_thread::sleep_for(kGracefulQuitLimit);
+            }
+            endAfterSaving(number);
+        }
         if (n < 0 && errno == EINTR) continue;
         return;
     }
@@ -54,6 +74,11 @@ void saveSettingsBeforeEndingOnSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void quitGracefullyOnSignals(std::function<void()> ask) {
+    std::lock_guard<std::mutex> hold(askToQuitLock);
+    askToQuit = std::move(ask);
 }
 
 }  // namespace desktop

@@ -1,5 +1,7 @@
 #include "window_host.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "exit_signals.h"
 #include "frame_log.h"
 #include "startup.h"
 #include "startup_clock.h"
@@ -99,7 +102,14 @@ int runWindow(const Options& options) {
         }
         if (!options.frameLog.empty()) frames.add(timing, botSeconds, pitcrew::runningScreenName());
     });
+    // SDL_PushEvent may be called from any thread: the loop ends as when the window is closed.
+    quitGracefullyOnSignals([] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
     window->run([&options](int w, int h) { surfaceStarted(options, w, h); }, frameDrawn);
+    quitGracefullyOnSignals(nullptr);
     // The mixer goes with the SDL audio it sits on; the game may still ask for sounds while
     // the process winds down, so a silent stand-in takes its place. First, as the device
     // may still be opening on the mixer's thread, and no subsystem may stop meanwhile.
