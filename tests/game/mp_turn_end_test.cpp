@@ -1,7 +1,12 @@
+#include <filesystem>
+#include <string>
+
 #include "app/state_report.h"
 #include "mp_fixture.h"
 #include "multiplayer/match_progress.h"
 #include "multiplayer/turn_end.h"
+#include "replay/replay.h"
+#include "replay/replay_shelf.h"
 #include "state/shared_class.h"
 
 namespace {
@@ -36,6 +41,29 @@ TEST_F(MultiplayerTurnEnd, ReturnsToTheMatchWithTheTimeAndReportsIt) {
         EXPECT_FALSE(shown().at("pitNowVisible"));
         EXPECT_FALSE(shared->isMultiplayer);
     }
+}
+
+// The round's replay is beside the settings before the score goes out, so the manager can
+// send it; a round without one leaves no older round's file behind.
+TEST_F(MultiplayerTurnEnd, TheRoundsReplayIsWrittenBesideTheSettingsBeforeTheReport) {
+    pitcrew::Replay replay;
+    replay.buildId = pitcrew::replayBuildId();
+    replay.multiplayer = true;
+    replay.steps = 3150;
+    replay.times[0] = 52.5f;
+    pitcrew::setLastReplay(replay);
+    QRN_SharedClass::sharedInstance()->isMultiplayer = true;
+    startOtherScreen();
+    pitcrew::finishMultiplayerTurn(52.5f);
+    const std::string path = pitcrew::roundReplayPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(std::filesystem::path(path).parent_path(),
+              std::filesystem::path(engine::Settings::instance().path()).parent_path());
+    pitcrew::Replay read;
+    std::string error;
+    ASSERT_TRUE(pitcrew::readReplayFile(path, &read, &error)) << error;
+    EXPECT_EQ(read.steps, 3150u);
+    EXPECT_FLOAT_EQ(read.times[0], 52.5f);
 }
 
 }  // namespace
