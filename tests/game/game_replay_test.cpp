@@ -36,13 +36,6 @@ VerifyOptions options() {
     return o;
 }
 
-QRN_SingleInGame* runningStop() {
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    return scene
-               ? dynamic_cast<QRN_SingleInGame*>(scene->getChildByTag(QRN_SingleInGame::kLayerTag))
-               : nullptr;
-}
-
 ReplayTimes timesOf(const QRN_SingleInGame& g) {
     return {g.totalTime, g.firstSideTime, g.secondSideTime, g.lugTime,
             g.jackTime,  g.gasTime,       g.reactionTime};
