@@ -42,6 +42,7 @@ class QRN_SingleInGame : public engine::Layer,
     static constexpr int kExitButtonTag = 10001;
     static constexpr int kCountdownZ = 10000;
     static constexpr int kTutorialCardZ = 10;
+    static constexpr int kFingerMarkersZ = kExitButtonZ - 1;
     static constexpr float kNotMeasured = -1.0f;
 
     static engine::Scene* scene();
@@ -153,6 +154,8 @@ class QRN_SingleInGame : public engine::Layer,
     bool bReplayFinished = false;
     std::uint32_t stepsAtEnd = 0;  // stepsRun when the stop ended
     bool bWatchExitPressed = false;
+    // While watching: one marker per recorded finger down, above the game, under the exit.
+    engine::Node* fingerMarkers = nullptr;
 
     ePitGameType gameType = kPitGameNormal;
     engine::Size winSize;
@@ -239,5 +242,6 @@ class QRN_SingleInGame : public engine::Layer,
     void watchTouches(char kind, const engine::TouchSet& touches);
     void finishReplay();
     void startWatching(const pitcrew::Replay& replay);
+    void showFingerMarkers();
     void stopWatching();
 };

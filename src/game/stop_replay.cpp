@@ -5,6 +5,8 @@
 
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/sprite.h"
+#include "game/pictures.h"
 #include "game/single_in_game.h"
 #include "menus/records_screen.h"
 #include "replay/replay_shelf.h"
@@ -13,6 +15,7 @@
 namespace {
 // The layer whose replay the director's step-start hook plays, if any.
 QRN_SingleInGame* hookOwner = nullptr;
+const char* const kFingerMarkerImage = "imFingerMarker.png";
 
 std::uint64_t fnv1a(const std::string& text) {
     std::uint64_t hash = 1469598103934665603ull;
@@ -39,9 +42,26 @@ void QRN_SingleInGame::startWatching(const pitcrew::Replay& replay) {
     replayPlayer = std::make_unique<pitcrew::ReplayPlayer>(replay);
     hookOwner = this;
     engine::Director::instance().setStepStartHook([this] {
-        if (replayPlayer && !engine::Director::instance().isPaused())
-            replayPlayer->deliverDue(*this);
+        if (!replayPlayer || engine::Director::instance().isPaused()) return;
+        replayPlayer->deliverDue(*this);
+        showFingerMarkers();
     });
+    fingerMarkers = engine::Node::create();
+    addChild(fingerMarkers, kFingerMarkersZ);
+}
+
+void QRN_SingleInGame::showFingerMarkers() {
+    const std::vector<engine::Vec2> fingers = replayPlayer->fingersDown();
+    const auto& markers = fingerMarkers->getChildren();
+    while (markers.size() < fingers.size()) {
+        engine::Sprite* marker = pitcrew::spriteFromFile(kFingerMarkerImage);
+        if (!marker) return;
+        fingerMarkers->addChild(marker);
+    }
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        markers[i]->setVisible(i < fingers.size());
+        if (i < fingers.size()) markers[i]->setPosition(fingers[i]);
+    }
 }
 
 void QRN_SingleInGame::stopWatching() {

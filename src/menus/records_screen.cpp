@@ -10,9 +10,11 @@
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture_cache.h"
+#include "game/single_in_game.h"
 #include "layout/vq_scene_mgr.h"
 #include "menus/main_menu.h"
 #include "menus/menu_building.h"
+#include "replay/replay_shelf.h"
 #include "state/drill_records.h"
 #include "state/shared_class.h"
 
@@ -63,6 +65,9 @@ constexpr float kDrillHeadingScale = 0.8f, kDrillRowScale = 0.72f;
 const engine::Color3B kDrillHeadingColour(255, 190, 20);
 const engine::Color3B kDrillRowColour(0, 255, 0);
 const char* const kNoDrillTime = "NO TIME YET";
+// Under the table, clear of the rank tower, the panel and the footer.
+const engine::Vec2 kWatchBestPosition(700, 105);
+const char* const kBestStopKind = "stop";
 }  // namespace
 
 engine::Scene* QRN_RecordsOrvek::scene() {
@@ -133,6 +138,28 @@ void QRN_RecordsOrvek::addDrills() {
             addChild(label);
         }
     }
+    addWatchBest(menu);
+}
+
+void QRN_RecordsOrvek::addWatchBest(engine::Node* menu) {
+    if (!pitcrew::loadBestReplay(kBestStopKind)) return;
+    engine::Sprite* picture = engine::Sprite::create("b1WatchBest.png");
+    if (!picture) return;
+    auto* item = engine::MenuItemSprite::create(
+        picture, nullptr, nullptr, [this](engine::Ref* sender) { redirector(sender); });
+    if (!item) return;
+    item->setPosition(kWatchBestPosition);
+    menu->addChild(item, 0, kTagWatchBest);
+}
+
+void QRN_RecordsOrvek::watchBest() {
+    // Read again: the file may have gone since the screen was built.
+    std::optional<pitcrew::Replay> best = pitcrew::loadBestReplay(kBestStopKind);
+    if (!best) return;
+    engine::log("replay: watching the best stop");
+    unscheduleAllCallbacks();
+    setTouchEnabled(false);
+    engine::Director::instance().replaceScene(QRN_SingleInGame::watchScene(*best));
 }
 
 void QRN_RecordsOrvek::startDrill(int tag) {
@@ -192,6 +219,7 @@ void QRN_RecordsOrvek::redirector(engine::Ref* sender) {
     engine::log("record redirector : %d", tag);
     if (tag == kTagMainMenu) B2RMenuUp(sender);
     if (tag == kTagDrillJack || tag == kTagDrillGas || tag == kTagDrillTire) startDrill(tag);
+    if (tag == kTagWatchBest) watchBest();
 }
 
 void QRN_RecordsOrvek::B2RMenuUp(engine::Ref*) {
@@ -221,4 +249,6 @@ void QRN_RecordsOrvek::describeState(nlohmann::json& out) const {
     for (int i = 0; i < pitcrew::kDrillCount && i < int(drillRows_.size()); ++i)
         drills[pitcrew::drillName(kDrillButtons[i].drill)] = drillRows_[i];
     out["drillRecords"] = drills;
+    const engine::Node* menu = getChildByTag(kTagDrillMenu);
+    out["watchBest"] = menu && menu->getChildByTag(kTagWatchBest);
 }

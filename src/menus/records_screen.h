@@ -18,6 +18,8 @@ class QRN_RecordsOrvek : public engine::Layer, public StateReporter {
     static constexpr int kTagDrillGas = 41;
     static constexpr int kTagDrillTire = 42;
     static constexpr int kTagDrillMenu = 43;
+    // Plays back the kept best stop; only there while one is kept.
+    static constexpr int kTagWatchBest = 44;
 
     static engine::Scene* scene();
     static QRN_RecordsOrvek* create();
@@ -33,11 +35,14 @@ class QRN_RecordsOrvek : public engine::Layer, public StateReporter {
     // Each drill's listed best times, as shown, keyed by the drill's name.
     const std::vector<std::vector<std::string>>& drillRowTexts() const { return drillRows_; }
     void startDrill(int tag);
+    // Plays the kept best stop's replay; nothing it does reaches the records.
+    void watchBest();
     void describeState(nlohmann::json& out) const override;
 
   private:
     QRN_RecordsOrvek() = default;
     void addTimeRows();
     void addDrills();
+    void addWatchBest(engine::Node* menu);
     std::vector<std::vector<std::string>> drillRows_;
 };

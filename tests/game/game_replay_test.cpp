@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "game_scenario.h"
+#include "menus/records_screen.h"
 #include "replay/replay_shelf.h"
 #include "replay_verifier.h"
 #include "state/shared_class.h"
@@ -225,6 +226,109 @@ TEST_F(ReplayTest, AFinishedStopKeepsItsReplayAsTheBestAndWatchingWritesNothing)
     EXPECT_EQ(s.game().totalTime, stop().times[0]);
     EXPECT_EQ(shared->bestTimes, tableBefore);
     EXPECT_EQ(writeReplay(*loadBestReplay("stop")), fileBefore);
+}
+
+QRN_RecordsOrvek* recordsOnScreen() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren())
+        if (auto* records = dynamic_cast<QRN_RecordsOrvek*>(child.get())) return records;
+    return nullptr;
+}
+
+engine::Node* watchBestButton(const QRN_RecordsOrvek& records) {
+    const engine::Node* menu = records.getChildByTag(QRN_RecordsOrvek::kTagDrillMenu);
+    return menu ? menu->getChildByTag(QRN_RecordsOrvek::kTagWatchBest) : nullptr;
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+engine::Vec2 centreOf(const engine::Node& node) {
+    const engine::Rect box = node.worldBoundingBox();
+    return {box.midX(), box.midY()};
+}
+
+std::size_t markersShown(const QRN_SingleInGame& game) {
+    if (!game.fingerMarkers) return 0;
+    std::size_t shown = 0;
+    for (const auto& marker : game.fingerMarkers->getChildren()) shown += marker->isVisible();
+    return shown;
+}
+
+TEST_F(ReplayTest, TheRecordsScreenPlaysTheKeptBestStopBackAndLeavesTheRecordsAlone) {
+    engine::Director& director = engine::Director::instance();
+    {
+        GameWorld fresh;  // nothing played yet, so nothing to watch
+        director.runWithScene(QRN_RecordsOrvek::scene());
+        director.runFrame(GameScenario::kFrame);
+        ASSERT_NE(recordsOnScreen(), nullptr);
+        EXPECT_EQ(watchBestButton(*recordsOnScreen()), nullptr);
+    }
+    GameScenario s;  // its own world: a fresh settings file
+    s.untilPlayable();
+    s.playWholeStop();
+    for (int i = 0; i < 60 * 5 && !s.game().isReplayFinished(); ++i) s.frames(1);
+    const std::optional<Replay> best = loadBestReplay("stop");
+    ASSERT_TRUE(best);
+    QRN_SharedClass* shared = QRN_SharedClass::sharedInstance();
+    for (int slot = 1; slot < QRN_SharedClass::kBestTimeSlots; ++slot)
+        shared->bestTimes[slot] = best->times[0] + float(slot);
+    shared->saveValuesFromSaveFile();
+    const auto tableBefore = shared->bestTimes;
+    const std::string fileBefore = writeReplay(*best);
+    // Left in the middle of the stop, while its fingers are at work.
+    const std::uint32_t leaveStep = best->events[best->events.size() / 2].step;
+
+    // Watched to its results, with a marker wherever a recorded finger is down.
+    for (bool leaveEarly : {false, true}) {
+        director.replaceScene(QRN_RecordsOrvek::scene());
+        s.frames(1);
+        QRN_RecordsOrvek* records = recordsOnScreen();
+        ASSERT_NE(records, nullptr);
+        engine::Node* button = watchBestButton(*records);
+        ASSERT_NE(button, nullptr);
+        // Placed where nothing else on the screen is drawn, so nothing had to move for it.
+        const engine::Rect box = button->worldBoundingBox();
+        EXPECT_TRUE(engine::Rect(0, 0, 960, 640).containsPoint({box.minX(), box.minY()}));
+        EXPECT_TRUE(engine::Rect(0, 0, 960, 640).containsPoint({box.maxX(), box.maxY()}));
+        for (const auto& child : records->getChildren()) {
+            if (child->getTag() == QRN_RecordsOrvek::kTagDrillMenu) {
+                for (const auto& item : child->getChildren()) {
+                    if (item.get() == button) continue;
+                    EXPECT_FALSE(overlap(box, item->worldBoundingBox())) << item->getTag();
+                }
+            } else if (child->getTag() == QRN_RecordsOrvek::kTagPanel) {
+                // On the panel, under its rows (a full table here).
+                for (const auto& row : child->getChildren())
+                    EXPECT_FALSE(overlap(box, row->worldBoundingBox()));
+            } else if (child->getContentSize().width < 900) {  // not the background
+                EXPECT_FALSE(overlap(box, child->worldBoundingBox())) << child->getTag();
+            }
+        }
+        s.tap(centreOf(*button));
+        s.frames(1);
+        ASSERT_TRUE(s.game().isWatching());
+        std::size_t mostMarkers = 0;
+        for (int i = 0; i < 60 * 60 && !s.game().isReplayFinished(); ++i) {
+            if (leaveEarly && s.game().stepsRun >= leaveStep) break;
+            s.frames(1);
+            mostMarkers = std::max(mostMarkers, markersShown(s.game()));
+        }
+        if (leaveEarly) {
+            s.tap(centreOf(*s.game().exitButton));
+            s.frames(1);
+            EXPECT_NE(recordsOnScreen(), nullptr);
+        } else {
+            ASSERT_TRUE(s.game().isReplayFinished());
+            EXPECT_EQ(s.game().totalTime, best->times[0]);
+            EXPECT_EQ(s.game().stepsAtEnd, best->steps);
+            EXPECT_GE(mostMarkers, 1u);
+        }
+        EXPECT_EQ(shared->bestTimes, tableBefore);
+        EXPECT_EQ(writeReplay(*loadBestReplay("stop")), fileBefore);
+    }
 }
 
 }  // namespace

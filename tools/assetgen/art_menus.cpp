@@ -74,6 +74,22 @@ Painter darkPanelArt() {
     return [](cairo_t* cr, double w, double h) { drawPanel(cr, 0, 0, w, h, 22, 1.0); };
 }
 
+Painter fingerMarkerArt() {
+    return [](cairo_t* cr, double w, double h) {
+        const double r = std::min(w, h) / 2;
+        cairo_arc(cr, w / 2, h / 2, r - 5, 0, 2 * M_PI);
+        cairo_set_line_width(cr, 8);
+        setColour(cr, kInk);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 4);
+        setColour(cr, kAmber);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2, h / 2, r * 0.22, 0, 2 * M_PI);
+        setColour(cr, kAmber);
+        cairo_fill(cr);
+    };
+}
+
 Painter timingTowerArt(double firstRowY, double rowStep) {
     return [firstRowY, rowStep](cairo_t* cr, double w, double h) {
         roundedRectPath(cr, 4, 0, w - 8, h, 10);

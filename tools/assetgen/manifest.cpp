@@ -137,6 +137,9 @@ std::vector<Picture> standaloneImages() {
         pic("b1DrillGas.png", 170, 64, pillButtonArt("GAS", kTeamOrange, ButtonLook::Up)),
         pic("b1DrillTire.png", 170, 64, pillButtonArt("TIRE", kGo, ButtonLook::Up)),
         pic("imDrillPanel.png", 540, 360, darkPanelArt()),
+        // Plays back the best stop; its finger marker shows where each recorded finger is.
+        pic("b1WatchBest.png", 240, 64, pillButtonArt("WATCH BEST", kTeamBlue, ButtonLook::Up)),
+        pic("imFingerMarker.png", 56, 56, fingerMarkerArt()),
         // Multiplayer screen.
         pic("mainMenu.png", 200, 70, pillButtonArt("MAIN MENU", kTeamBlue, ButtonLook::Up)),
         pic("mainMenuTouch.png", 200, 70, pillButtonArt("MAIN MENU", kTeamBlue, ButtonLook::Down)),
