@@ -30,6 +30,8 @@ constexpr int kTimeLimitStops = 3;
 constexpr int kWindowStops = 3;
 // Whole stops drawn in software, from the press that leaves the screen before to the results.
 constexpr int kStallStops = 3;
+// Replays recorded and verified: the bot's stops, then the last two with fingers that miss.
+constexpr int kReplayStops = 8;
 
 }  // namespace
 
@@ -58,10 +60,13 @@ int main(int argc, char** argv) {
     add("stalls/menu_after_visits", cases::menuAfterVisits);
     add("stalls/played_stop_software", cases::playedStopStalls, kStallStops);
     add("simulation/time_limit_stop_null", cases::timeLimitStopNull, kTimeLimitStops);
+    add("replay/verify_in_child_process", cases::replayVerifiedInChild, kReplayStops);
     // Other processes, each in its own window: last, so the shared game above is done.
     add("window/played_stop_opengl", cases::windowPlayedStop, kWindowStops);
     add("window/main_menu_idle", cases::windowMainMenuIdle);
     add("window/main_menu_in_background", cases::windowInBackground);
+    // Resets the engine: after every case that plays the shared game.
+    add("replay/verify_in_process", cases::replayVerifiedInProcess);
 
     // Pinned runs (taskset) say so in the table.
     cpu_set_t allowed;

@@ -49,4 +49,9 @@ void menuAfterVisits(benchmark::State& state);
 // Start-up in a window: the program started to its first frame on screen (Xvfb)
 void windowFirstFrame(benchmark::State& state);
 
+// Replays: a stop's size and its check by `pitcrew --verify` (a process a stop), then the
+// same replays checked in this process (last: each check resets the engine)
+void replayVerifiedInChild(benchmark::State& state);
+void replayVerifiedInProcess(benchmark::State& state);
+
 }  // namespace cases

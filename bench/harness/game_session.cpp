@@ -120,6 +120,10 @@ void GameSession::fingerDown(engine::Vec2 designPoint) {
     feed(0, kOwnFinger, designPoint);
 }
 
+void GameSession::fingerMove(engine::Vec2 designPoint) {
+    feed(1, kOwnFinger, designPoint);
+}
+
 void GameSession::fingerUp(engine::Vec2 designPoint) {
     feed(2, kOwnFinger, designPoint);
 }

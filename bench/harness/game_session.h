@@ -58,6 +58,7 @@ class GameSession {
     void runFrames(int n);
     // The session's own finger, at a design point, through the touch path (no frame runs).
     void fingerDown(engine::Vec2 designPoint);
+    void fingerMove(engine::Vec2 designPoint);
     void fingerUp(engine::Vec2 designPoint);
 
     std::uint64_t logLines() const { return logLines_; }

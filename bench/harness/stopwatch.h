@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 
 namespace bench {
@@ -14,6 +16,21 @@ class Stopwatch {
   private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point start_;
+};
+
+// CPU seconds this process used (every thread) since construction.
+class CpuStopwatch {
+  public:
+    CpuStopwatch() : start_(now()) {}
+    double seconds() const { return now() - start_; }
+
+  private:
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    double start_;
 };
 
 }  // namespace bench

@@ -21,8 +21,9 @@ Results interpret(const json& output) {
     results.machine.cpu = format("%.0f MHz", context.value("mhz_per_cpu", 0.0));
 
     const Runs runs(output);
-    for (auto section : {frameFigures, windowFigures, drawCallFigures, simulationFigures,
-                         sceneChangeFigures, textureMemoryFigures, stallFigures, startupFigures})
+    for (auto section :
+         {frameFigures, windowFigures, drawCallFigures, simulationFigures, sceneChangeFigures,
+          textureMemoryFigures, stallFigures, startupFigures, replayFigures})
         section(runs, results.figures);
     return results;
 }

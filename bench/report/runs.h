@@ -47,6 +47,7 @@ void simulationFigures(const Runs& runs, std::vector<Figure>& out);
 void sceneChangeFigures(const Runs& runs, std::vector<Figure>& out);
 void textureMemoryFigures(const Runs& runs, std::vector<Figure>& out);
 void startupFigures(const Runs& runs, std::vector<Figure>& out);
+void replayFigures(const Runs& runs, std::vector<Figure>& out);
 void stallFigures(const Runs& runs, std::vector<Figure>& out);
 
 }  // namespace report

@@ -137,7 +137,7 @@ double ChildProcess::cpuSeconds() const {
     return (utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-int ChildProcess::finish() {
+int ChildProcess::finish(struct rusage* usage) {
     if (toChild_) std::fclose(toChild_);
     toChild_ = nullptr;
     if (fromChild_) readAll();
@@ -145,7 +145,8 @@ int ChildProcess::finish() {
     fromChild_ = nullptr;
     if (pid_ > 0) {
         int status = 0;
-        if (waitpid(pid_, &status, 0) == pid_) {
+        struct rusage ignored;
+        if (wait4(pid_, &status, 0, usage ? usage : &ignored) == pid_) {
             if (WIFEXITED(status)) code_ = WEXITSTATUS(status);
             if (WIFSIGNALED(status)) code_ = 128 + WTERMSIG(status);
         }

@@ -4,6 +4,7 @@
 // with its output and errors collected apart, or a program left to run with its output
 // discarded while its CPU time is read.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -57,8 +58,9 @@ class ChildProcess {
     // Everything it still writes until it ends.
     std::string readAll();
     // Ends its input, waits for it and returns its exit code (128 + the signal that ended
-    // it; 127 when the program could not be started).
-    int finish();
+    // it; 127 when the program could not be started). `usage`, when given, gets what the
+    // whole run used (CPU time, peak resident memory) as wait4 reports it.
+    int finish(struct rusage* usage = nullptr);
     // Asks it to stop (SIGTERM), then finishes it.
     int stop();
 
