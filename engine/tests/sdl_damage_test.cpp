@@ -238,6 +238,12 @@ TEST_F(Damage, RandomScenesOfMixedChangesDrawTheSamePixels) {
 // OpenGL and OpenGL ES (what a browser's WebGL is) do not keep the back buffer: the frame
 // is kept in a texture of the renderer's own, drawn in part there and copied out.
 TEST_F(Damage, OnOpenGlTheFrameKeptInATextureHasTheSamePixels) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The software GL driver keeps allocations of its own and is unloaded when the video
+    // stops, so LeakSanitizer can name neither the leak nor its module to set it aside. The
+    // pixels are compared in the ordinary build.
+    GTEST_SKIP() << "not under AddressSanitizer: the GL driver's own leaks cannot be told apart";
+#endif
     if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "no off-screen video: " << SDL_GetError();
     int tried = 0;
     for (const char* driver : {"opengl", "opengles2"}) {
