@@ -15,12 +15,16 @@
 
 namespace {
 
+// Each test's settings in a folder of its own: the game keeps files beside the settings (the
+// kept replays, a round's replay), and tests running side by side must not share them.
 std::string freshSettingsPath() {
     static int counter = 0;
-    const auto dir = std::filesystem::temp_directory_path();
-    return (dir / ("pitcrew_shell_" + std::to_string(getpid()) + "_" + std::to_string(++counter) +
-                   ".json"))
-        .string();
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("pitcrew_shell_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return (dir / "settings.json").string();
 }
 }  // namespace
 
@@ -57,8 +61,8 @@ void ShellTest::SetUp() {
 
 void ShellTest::TearDown() {
     pitcrew::test::resetEverySingleton();
-    std::remove(settingsPath_.c_str());
-    std::remove((settingsPath_ + ".tmp").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(settingsPath_).parent_path(), ignored);
     engine::setUrlOpener(oldOpener_);
     engine::setTraceSink(oldTrace_);
     engine::setLogSink(oldLog_);
