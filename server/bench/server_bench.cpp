@@ -3,8 +3,6 @@
 // bounded in count and time. Runs a real pitcrew-server process (its path is the first
 // argument) on a temporary SQLite file, or on the PostgreSQL that --database names.
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -28,9 +26,8 @@
 #include <vector>
 
 #include "bench_replays.h"
+#include "child_process.h"
 #include "secrets.h"
-
-extern char** environ;
 
 namespace {
 
@@ -92,40 +89,19 @@ class Connection {
 class ServerProcess {
   public:
     ServerProcess(const std::string& binary, const std::string& database,
-                  const std::string& verifier) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {binary,   "--port",         "0",      "--database",
-                                         database, "--verifier",     verifier, "--rate-player",
-                                         "0",      "--rate-address", "0",      "--rate-signup",
-                                         "0",      "--workers",      "16"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start " + binary);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[256] = {};
-        if (!fgets(line, sizeof line, f)) throw std::runtime_error("the server did not start");
-        fclose(f);
-        const std::string text = line;
+                  const std::string& verifier)
+        : child_({binary, "--port", "0", "--database", database, "--verifier", verifier,
+                  "--rate-player", "0", "--rate-address", "0", "--rate-signup", "0", "--workers",
+                  "16"},
+                 {}, "/dev/null") {
+        const std::string text = child_.readLine();
+        if (text.empty()) throw std::runtime_error("the server did not start");
         port = static_cast<unsigned short>(std::stoi(text.substr(text.rfind(':') + 1)));
     }
-    ~ServerProcess() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
+    ~ServerProcess() { child_.stop(); }
     // Resident memory in KiB.
     long rssKiB() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::ifstream status("/proc/" + std::to_string(child_.pid()) + "/status");
         std::string line;
         while (std::getline(status, line))
             if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
@@ -134,7 +110,7 @@ class ServerProcess {
     unsigned short port = 0;
 
   private:
-    pid_t pid_ = -1;
+    ChildProcess child_;
 };
 
 std::string freshSqlite() {

@@ -1,17 +1,14 @@
 // The service killed outright in the middle of a match, and started again on its store.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "server_harness.h"
-
-extern char** environ;
 
 namespace pitcrew::server::testing {
 namespace {
@@ -19,54 +16,27 @@ namespace {
 // A pitcrew-server process on a free port, with the stand-in verifier.
 class ServerProcess {
   public:
-    explicit ServerProcess(const std::string& database) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {PITCREW_SERVER_BINARY,
-                                         "--port",
-                                         "0",
-                                         "--database",
-                                         database,
-                                         "--verifier",
-                                         "stand-in",
-                                         "--rate-player",
-                                         "0",
-                                         "--rate-address",
-                                         "0",
-                                         "--rate-signup",
-                                         "0"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start pitcrew-server");
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
+    explicit ServerProcess(const std::string& database)
+        : child_({PITCREW_SERVER_BINARY, "--port", "0", "--database", database, "--verifier",
+                  "stand-in", "--rate-player", "0", "--rate-address", "0", "--rate-signup", "0"},
+                 {}, "/dev/stderr") {
         // The first line says where it listens.
-        FILE* stdoutOfServer = fdopen(out[0], "r");
-        char line[256] = {};
-        if (!fgets(line, sizeof line, stdoutOfServer)) throw std::runtime_error("no port line");
-        fclose(stdoutOfServer);
-        const std::string text = line;
+        const std::string text = child_.readLine();
+        if (text.empty()) throw std::runtime_error("no port line");
         port = static_cast<unsigned short>(std::stoi(text.substr(text.rfind(':') + 1)));
     }
-    ~ServerProcess() {
-        if (pid_ > 0) kill9();
-    }
+    ~ServerProcess() { kill9(); }
     void kill9() {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        if (done_) return;
+        kill(child_.pid(), SIGKILL);
+        child_.finish();
+        done_ = true;
     }
     unsigned short port = 0;
 
   private:
-    pid_t pid_ = -1;
+    ChildProcess child_;
+    bool done_ = false;
 };
 
 class CrashRecovery : public ::testing::TestWithParam<std::string> {};
