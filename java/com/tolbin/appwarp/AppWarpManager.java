@@ -152,7 +152,7 @@ public final class AppWarpManager {
     }
 
     /** {@code task}, with whatever it throws said in one log line instead of lost. */
-    private static Runnable logged(String what, Runnable task) {
+    static Runnable logged(String what, Runnable task) {
         return () -> {
             try {
                 task.run();

@@ -1,5 +1,7 @@
 package com.tolbin.appwarp;
 
+import static com.tolbin.appwarp.AppWarpManager.logged;
+
 import com.google.gson.Gson;
 import com.google.gson.JsonArray;
 import com.google.gson.JsonElement;
@@ -667,16 +669,5 @@ final class ServiceClient {
 
     private static void log(String line) {
         AppWarpManager.log(line);
-    }
-
-    /** {@code task}, with whatever it throws said in one log line instead of lost. */
-    private static Runnable logged(String what, Runnable task) {
-        return () -> {
-            try {
-                task.run();
-            } catch (Throwable thrown) {
-                log(what + " failed: " + thrown);
-            }
-        };
     }
 }
